@@ -1,0 +1,26 @@
+#pragma once
+
+#include "ofBaseApp.h"
+#include "ofLight.h"
+#include "ofMesh.h"
+#include "ofxAssimpModelLoader.h"
+#include "ofxPython.h"
+
+class ofApp : public ofBaseApp {
+public:
+    void setup() override;
+    void update() override;
+    void draw() override;
+    void keyReleased(int key) override;
+    void dragEvent(ofDragInfo dragInfo) override;
+    void gotMessage(ofMessage msg) override;
+
+private:
+    ofxPython interpreter;
+    ofxPythonObject scriptInstance;
+    ofxPythonObject backgroundDrawer;
+    ofxPythonObject foregroundDrawer;
+    ofxAssimpModelLoader modelLoader;
+    ofMesh mesh;
+    ofLight light;
+};

@@ -1,0 +1,95 @@
+#include "ofAppGlutWindow.h"
+
+#include <GL/freeglut.h>
+#include <GL/glx.h>
+
+#include "ofAppRunner.h"
+#include "ofBaseApp.h"
+
+namespace {
+// Special keys are reported above the character range, so they never match a character code.
+constexpr int OF_KEY_MODIFIER = 0x0100;
+int heldButton = 0;
+
+void display() {
+    ofNotifyDraw();
+    glutSwapBuffers();
+}
+void idle() {
+    ofNotifyUpdate();
+    glutPostRedisplay();
+}
+void keyboard(unsigned char key, int, int) { ofNotifyKeyPressed(key); }
+void keyboardUp(unsigned char key, int, int) { ofNotifyKeyReleased(key); }
+void special(int key, int, int) { ofNotifyKeyPressed(key | OF_KEY_MODIFIER); }
+void specialUp(int key, int, int) { ofNotifyKeyReleased(key | OF_KEY_MODIFIER); }
+void mouse(int button, int state, int x, int y) {
+    heldButton = button;
+    if (state == GLUT_DOWN) {
+        ofNotifyMousePressed(x, y, button);
+    } else {
+        ofNotifyMouseReleased(x, y, button);
+    }
+}
+void motion(int x, int y) { ofNotifyMouseDragged(x, y, heldButton); }
+void passiveMotion(int x, int y) { ofNotifyMouseMoved(x, y); }
+void entry(int state) { ofNotifyWindowEntered(state); }
+void reshape(int w, int h) { ofNotifyWindowResized(w, h); }
+void close() { ofExit(0); }
+}  // namespace
+
+void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
+    // GLUT sees a fixed argument list, never the program's command line.
+    static char name[] = "openframeworks";
+    static char* argv[] = {name, nullptr};
+    int argc = 1;
+    glutInit(&argc, argv);
+
+    if (displayString.empty()) {
+        unsigned int displayMode = GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH;
+        displayMode |= doubleBuffered ? GLUT_DOUBLE : GLUT_SINGLE;
+        glutInitDisplayMode(displayMode);
+    } else {
+        glutInitDisplayString(displayString.c_str());
+    }
+
+    glutInitWindowSize(w, h);
+    glutCreateWindow("");
+    if (mode != OF_WINDOW) glutFullScreen();
+}
+
+int ofAppGlutWindow::getWidth() const { return glutGet(GLUT_WINDOW_WIDTH); }
+int ofAppGlutWindow::getHeight() const { return glutGet(GLUT_WINDOW_HEIGHT); }
+
+void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp*) {
+    glutDisplayFunc(display);
+    glutIdleFunc(idle);
+    glutKeyboardFunc(keyboard);
+    glutKeyboardUpFunc(keyboardUp);
+    glutSpecialFunc(special);
+    glutSpecialUpFunc(specialUp);
+    glutMouseFunc(mouse);
+    glutMotionFunc(motion);
+    glutPassiveMotionFunc(passiveMotion);
+    glutEntryFunc(entry);
+    glutReshapeFunc(reshape);
+    glutCloseFunc(close);
+
+    ofNotifySetup();
+    ofNotifyUpdate();
+    glutMainLoop();
+}
+
+void ofAppGlutWindow::setVerticalSync(bool enabled) {
+    using SwapIntervalMESA = int (*)(unsigned int);
+    auto swapInterval = reinterpret_cast<SwapIntervalMESA>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalMESA")));
+    if (swapInterval) {
+        swapInterval(enabled ? 1 : 0);
+        return;
+    }
+    using SwapIntervalSGI = int (*)(int);
+    auto swapIntervalSGI = reinterpret_cast<SwapIntervalSGI>(
+        glXGetProcAddressARB(reinterpret_cast<const GLubyte*>("glXSwapIntervalSGI")));
+    if (swapIntervalSGI && enabled) swapIntervalSGI(1);
+}

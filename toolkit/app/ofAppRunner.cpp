@@ -1,0 +1,184 @@
+#include "ofAppRunner.h"
+
+#include <GL/glew.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "ofBaseApp.h"
+#include "ofBaseRenderer.h"
+#include "ofGLRenderer.h"
+#include "ofLog.h"
+#include "ofUtils.h"
+
+namespace {
+constexpr int OF_KEY_ESC = 27;
+
+ofPtr<ofAppBaseWindow> currentWindow;
+bool escapeQuits = true;
+int mouseX = 0;
+int mouseY = 0;
+
+unsigned long long frameNum = 0;
+float frameRate = 0;
+int targetFrameRate = 0;
+std::chrono::steady_clock::time_point lastFrame;
+
+// The application lives in a static holder, so it is destroyed among the static objects at exit,
+// after the exit handler that was registered once the holder existed.
+ofPtr<ofBaseApp>& appHolder() {
+    static ofPtr<ofBaseApp> holder;
+    return holder;
+}
+
+void removeListeners(ofBaseApp* app) {
+    ofCoreEvents& e = ofEvents();
+    e.setup.removeOwner(app);
+    e.update.removeOwner(app);
+    e.draw.removeOwner(app);
+    e.exit.removeOwner(app);
+    e.windowResized.removeOwner(app);
+    e.keyPressed.removeOwner(app);
+    e.keyReleased.removeOwner(app);
+    e.mouseMoved.removeOwner(app);
+    e.mouseDragged.removeOwner(app);
+    e.mousePressed.removeOwner(app);
+    e.mouseReleased.removeOwner(app);
+    e.windowEntered.removeOwner(app);
+    e.messageEvent.removeOwner(app);
+    e.fileDragEvent.removeOwner(app);
+}
+
+void addListeners(ofBaseApp* app) {
+    ofCoreEvents& e = ofEvents();
+    e.setup.add(app, 0, [app](ofEventArgs& a) { app->setup(a); });
+    e.update.add(app, 0, [app](ofEventArgs& a) { app->update(a); });
+    e.draw.add(app, 0, [app](ofEventArgs& a) { app->draw(a); });
+    e.exit.add(app, 0, [app](ofEventArgs& a) { app->exit(a); });
+    e.windowResized.add(app, 0, [app](ofResizeEventArgs& a) { app->windowResized(a); });
+    e.keyPressed.add(app, 0, [app](ofKeyEventArgs& a) { app->keyPressed(a); });
+    e.keyReleased.add(app, 0, [app](ofKeyEventArgs& a) { app->keyReleased(a); });
+    e.mouseMoved.add(app, 0, [app](ofMouseEventArgs& a) { app->mouseMoved(a); });
+    e.mouseDragged.add(app, 0, [app](ofMouseEventArgs& a) { app->mouseDragged(a); });
+    e.mousePressed.add(app, 0, [app](ofMouseEventArgs& a) { app->mousePressed(a); });
+    e.mouseReleased.add(app, 0, [app](ofMouseEventArgs& a) { app->mouseReleased(a); });
+    e.windowEntered.add(app, 0, [app](ofEntryEventArgs& a) { app->windowEntry(a); });
+    e.messageEvent.add(app, 0, [app](ofMessage& a) { app->messageReceived(a); });
+    e.fileDragEvent.add(app, 0, [app](ofDragInfo& a) { app->dragged(a); });
+}
+
+void exitHandler() {
+    ofEvents().notifyExit();
+    if (appHolder()) removeListeners(appHolder().get());
+}
+}  // namespace
+
+void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, ofWindowMode mode) {
+    // The toolkit refers to the window without owning it.
+    currentWindow = ofPtr<ofAppBaseWindow>(window, [](ofAppBaseWindow*) {});
+    if (!ofGetCurrentRenderer()) ofSetCurrentRenderer(std::make_shared<ofGLRenderer>());
+    window->setupOpenGL(width, height, mode);
+
+    glewExperimental = GL_TRUE;
+    glewInit();
+    glGetError();  // GLEW's probing may leave an error behind
+    ofBaseRenderer& renderer = *ofGetCurrentRenderer();
+    renderer.setup();
+    renderer.setupGraphicDefaults();
+    renderer.setupDefaultStyle();
+    renderer.setBackgroundColor(ofColor(200, 200, 200, 255));
+    window->setVerticalSync(true);
+}
+
+void ofRunApp(ofBaseApp* app) {
+    ofPtr<ofBaseApp>& holder = appHolder();
+    holder = ofPtr<ofBaseApp>(app);
+    app->mouseX = 0;
+    app->mouseY = 0;
+    static bool exitHandlerRegistered = false;
+    if (!exitHandlerRegistered) {
+        std::atexit(exitHandler);
+        exitHandlerRegistered = true;
+    }
+    ofRecordWorkingDirectory();
+    addListeners(app);
+    lastFrame = std::chrono::steady_clock::now();
+    currentWindow->runAppViaInfiniteLoop(app);
+}
+
+void ofExit(int status) { std::exit(status); }
+
+ofBaseApp* ofGetAppPtr() { return appHolder().get(); }
+ofAppBaseWindow* ofGetWindowPtr() { return currentWindow.get(); }
+void ofSetEscapeQuitsApp(bool quits) { escapeQuits = quits; }
+
+int ofGetWidth() { return currentWindow ? currentWindow->getWidth() : 0; }
+int ofGetHeight() { return currentWindow ? currentWindow->getHeight() : 0; }
+int ofGetWindowWidth() { return ofGetWidth(); }
+int ofGetWindowHeight() { return ofGetHeight(); }
+int ofGetMouseX() { return mouseX; }
+int ofGetMouseY() { return mouseY; }
+unsigned long long ofGetFrameNum() { return frameNum; }
+float ofGetFrameRate() { return frameRate; }
+void ofSetFrameRate(int targetRate) { targetFrameRate = targetRate > 0 ? targetRate : 0; }
+void ofSetVerticalSync(bool enabled) {
+    if (currentWindow) currentWindow->setVerticalSync(enabled);
+}
+
+void ofNotifySetup() { ofEvents().notifySetup(); }
+
+void ofNotifyUpdate() {
+    auto now = std::chrono::steady_clock::now();
+    if (targetFrameRate > 0) {
+        auto period = std::chrono::microseconds(1000000 / targetFrameRate);
+        if (now - lastFrame < period) {
+            std::this_thread::sleep_until(lastFrame + period);
+            now = std::chrono::steady_clock::now();
+        }
+    }
+    double seconds = std::chrono::duration<double>(now - lastFrame).count();
+    if (seconds > 0) {
+        float instant = static_cast<float>(1.0 / seconds);
+        frameRate = frameNum == 0 ? instant : 0.9f * frameRate + 0.1f * instant;
+    }
+    lastFrame = now;
+    ofEvents().notifyUpdate();
+}
+
+void ofNotifyDraw() {
+    ofBaseRenderer& renderer = *ofGetCurrentRenderer();
+    renderer.startRender(ofGetWidth(), ofGetHeight());
+    ofEvents().notifyDraw();
+    renderer.finishRender();
+    ++frameNum;
+}
+
+void ofNotifyKeyPressed(int key) {
+    ofEvents().notifyKeyPressed(key);
+    if (key == OF_KEY_ESC && escapeQuits) ofExit(0);
+}
+void ofNotifyKeyReleased(int key) { ofEvents().notifyKeyReleased(key); }
+
+void ofNotifyMousePressed(int x, int y, int button) {
+    mouseX = x;
+    mouseY = y;
+    ofEvents().notifyMousePressed(x, y, button);
+}
+void ofNotifyMouseReleased(int x, int y, int button) {
+    mouseX = x;
+    mouseY = y;
+    ofEvents().notifyMouseReleased(x, y, button);
+}
+void ofNotifyMouseDragged(int x, int y, int button) {
+    mouseX = x;
+    mouseY = y;
+    ofEvents().notifyMouseDragged(x, y, button);
+}
+void ofNotifyMouseMoved(int x, int y) {
+    mouseX = x;
+    mouseY = y;
+    ofEvents().notifyMouseMoved(x, y);
+}
+void ofNotifyWindowEntered(int state) { ofEvents().notifyWindowEntered(state); }
+void ofNotifyWindowResized(int width, int height) { ofEvents().notifyWindowResized(width, height); }

@@ -1,0 +1,42 @@
+#pragma once
+// Window set-up, the application's hand-over to the frame loop, and the exit path.
+#include <memory>
+
+#include "ofAppBaseWindow.h"
+
+class ofBaseApp;
+
+template <class T>
+using ofPtr = std::shared_ptr<T>;
+
+void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, ofWindowMode mode);
+void ofRunApp(ofBaseApp* app);
+void ofExit(int status = 0);
+
+ofBaseApp* ofGetAppPtr();
+ofAppBaseWindow* ofGetWindowPtr();
+void ofSetEscapeQuitsApp(bool quits);
+
+int ofGetWidth();
+int ofGetHeight();
+int ofGetWindowWidth();
+int ofGetWindowHeight();
+int ofGetMouseX();
+int ofGetMouseY();
+unsigned long long ofGetFrameNum();
+float ofGetFrameRate();
+void ofSetFrameRate(int targetRate);  // 0: unlimited
+void ofSetVerticalSync(bool enabled);
+
+// Raised by the window; each becomes one of the core events.
+void ofNotifySetup();
+void ofNotifyUpdate();
+void ofNotifyDraw();
+void ofNotifyKeyPressed(int key);
+void ofNotifyKeyReleased(int key);
+void ofNotifyMousePressed(int x, int y, int button);
+void ofNotifyMouseReleased(int x, int y, int button);
+void ofNotifyMouseDragged(int x, int y, int button);
+void ofNotifyMouseMoved(int x, int y);
+void ofNotifyWindowEntered(int state);
+void ofNotifyWindowResized(int width, int height);

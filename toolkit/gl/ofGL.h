@@ -1,0 +1,3 @@
+#pragma once
+// OpenGL through GLEW; include this instead of the GL headers.
+#include <GL/glew.h>
