@@ -56,6 +56,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     glutInitWindowSize(w, h);
     glutCreateWindow("");
     if (mode != OF_WINDOW) glutFullScreen();
+    ofSetupGraphicsContext(this);
 }
 
 int ofAppGlutWindow::getWidth() const { return glutGet(GLUT_WINDOW_WIDTH); }

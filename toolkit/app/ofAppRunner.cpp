@@ -79,7 +79,9 @@ void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, ofWindowMode 
     currentWindow = ofPtr<ofAppBaseWindow>(window, [](ofAppBaseWindow*) {});
     if (!ofGetCurrentRenderer()) ofSetCurrentRenderer(std::make_shared<ofGLRenderer>());
     window->setupOpenGL(width, height, mode);
+}
 
+void ofSetupGraphicsContext(ofAppBaseWindow* window) {
     glewExperimental = GL_TRUE;
     glewInit();
     glGetError();  // GLEW's probing may leave an error behind

@@ -10,6 +10,8 @@ template <class T>
 using ofPtr = std::shared_ptr<T>;
 
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, ofWindowMode mode);
+// Called by a window once its OpenGL context is current: loads GL and sets up the renderer.
+void ofSetupGraphicsContext(ofAppBaseWindow* window);
 void ofRunApp(ofBaseApp* app);
 void ofExit(int status = 0);
 

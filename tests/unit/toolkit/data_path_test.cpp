@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <climits>
+#include <string>
+#include <vector>
+
+#include "ofLog.h"
+#include "ofUtils.h"
+
+namespace {
+std::vector<std::string> lines;
+void capture(ofLogLevel, const std::string& line) { lines.push_back(line); }
+
+std::string cwd() {
+    char buffer[PATH_MAX];
+    return getcwd(buffer, sizeof buffer);
+}
+}  // namespace
+
+TEST(DataPath, ResolvesBesideTheExecutableWhateverTheWorkingDirectory) {
+    std::string exeDir = ofFilePath_getExecutableDir();
+    ASSERT_EQ(exeDir.back(), '/');
+    EXPECT_EQ(ofToDataPath("demo.py"), exeDir + "data/demo.py");
+    std::string before = cwd();
+    ASSERT_EQ(chdir("/tmp"), 0);
+    EXPECT_EQ(ofToDataPath("music.mp3"), exeDir + "data/music.mp3");
+    EXPECT_EQ(ofToDataPath("/abs/file"), "/abs/file");
+    ASSERT_EQ(chdir(before.c_str()), 0);
+}
+
+TEST(DataPath, SetsTheRecordedWorkingDirectoryBackAndWarnsWhenItCannot) {
+    std::string before = cwd();
+    char tmpl[] = "/tmp/datapathXXXXXX";
+    std::string recorded = mkdtemp(tmpl);
+    ASSERT_EQ(chdir(recorded.c_str()), 0);
+    ofRecordWorkingDirectory();
+
+    ASSERT_EQ(chdir("/"), 0);
+    ofToDataPath("x");
+    EXPECT_EQ(cwd(), recorded);
+
+    ofSetLogSink(capture);
+    ASSERT_EQ(chdir("/"), 0);
+    ASSERT_EQ(rmdir(recorded.c_str()), 0);
+    ofToDataPath("x");
+    ofSetLogSink(nullptr);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0],
+              "[warning] ofUtils: ofToDataPath: error while trying to change back to default working directory " +
+                  recorded);
+
+    ASSERT_EQ(chdir(before.c_str()), 0);
+    ofRecordWorkingDirectory();
+}
+
+TEST(DataPath, DisabledResolutionLeavesNameAndWorkingDirectoryAlone) {
+    std::string before = cwd();
+    ofRecordWorkingDirectory();
+    ofDisableDataPath();
+    ASSERT_EQ(chdir("/"), 0);
+    EXPECT_EQ(ofToDataPath("music.mp3"), "music.mp3");
+    EXPECT_EQ(cwd(), "/");
+    ofEnableDataPath();
+    EXPECT_NE(ofToDataPath("music.mp3"), "music.mp3");
+    EXPECT_EQ(cwd(), before);
+}
+
+TEST(ReadTextFile, MissingFileReadsAsEmptyText) {
+    EXPECT_EQ(ofReadTextFile("/nonexistent/demo.py"), "");
+    char tmpl[] = "/tmp/readtextXXXXXX";
+    int fd = mkstemp(tmpl);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(write(fd, "a = 1\nb = 2\n", 12), 12);
+    close(fd);
+    EXPECT_EQ(ofReadTextFile(tmpl), "a = 1\nb = 2\n");
+    unlink(tmpl);
+}
