@@ -8,6 +8,7 @@
 
 #include "ofBaseApp.h"
 #include "ofBaseRenderer.h"
+#include "ofFmodSoundPlayer.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
 #include "ofUtils.h"
@@ -71,6 +72,7 @@ void addListeners(ofBaseApp* app) {
 void exitHandler() {
     ofEvents().notifyExit();
     if (appHolder()) removeListeners(appHolder().get());
+    ofSoundShutdown();  // closes (does not release) the sound library, before the app is destroyed
 }
 }  // namespace
 
