@@ -1,13 +1,45 @@
 #include "ofApp.h"
 
-void ofApp::setup() {}
+namespace {
+const char* const scriptFile = "demo.py";
+}
 
-void ofApp::update() {}
+void ofApp::setup() {
+    interpreter.startInterpreter();
+    interpreter.runScriptFile(scriptFile);
+    ofxPythonObject appFactory = interpreter.lookupGlobal("myApp");
+    if (appFactory.isTruthy()) makeScriptInstance(appFactory);
+}
 
-void ofApp::draw() {}
+void ofApp::update() {
+    if (scriptInstance.isTruthy()) scriptInstance.callMethodNoArgs("update");
+}
 
-void ofApp::keyReleased(int) {}
+void ofApp::draw() {
+    if (backgroundDrawer.isTruthy()) backgroundDrawer.callNoArgs();
+    if (foregroundDrawer.isTruthy()) foregroundDrawer.callNoArgs();
+}
+
+void ofApp::keyReleased(int key) {
+    if (key != 'R' && key != 'r') return;
+    interpreter.resetGlobals();
+    interpreter.runScriptFile(scriptFile);
+    ofxPythonObject appFactory = interpreter.lookupGlobal("myApp");
+    if (appFactory.isTruthy()) {
+        makeScriptInstance(appFactory);
+    } else {
+        // Updates stop; the last good drawers go on drawing.
+        scriptInstance = ofxPythonObject::noneObject();
+    }
+}
 
 void ofApp::dragEvent(ofDragInfo) {}
 
 void ofApp::gotMessage(ofMessage) {}
+
+void ofApp::makeScriptInstance(const ofxPythonObject& appFactory) {
+    scriptInstance = appFactory.callNoArgs();
+    if (!scriptInstance.isTruthy()) return;
+    backgroundDrawer = scriptInstance.attribute("drawbg");
+    foregroundDrawer = scriptInstance.attribute("drawfg");
+}

@@ -16,6 +16,9 @@ public:
     void gotMessage(ofMessage msg) override;
 
 private:
+    // Makes the script instance with myApp and, when there is one, fetches its two drawers.
+    void makeScriptInstance(const ofxPythonObject& appFactory);
+
     ofxPython interpreter;
     ofxPythonObject scriptInstance;
     ofxPythonObject backgroundDrawer;

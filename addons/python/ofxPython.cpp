@@ -1,0 +1,282 @@
+#define PY_SSIZE_T_CLEAN
+#include <Python.h>
+
+#include "ofxPython.h"
+
+#include <chrono>
+#include <sstream>
+#include <vector>
+
+#include "ofBindings.h"
+#include "ofLog.h"
+#include "ofUtils.h"
+
+namespace {
+// Process-wide, touched only from the thread that started the interpreter.
+int startedHolders = 0;
+int lockNesting = 0;
+PyThreadState* mainState = nullptr;
+
+// How long the script's threads get to end after SystemExit before exit gives up on them.
+constexpr double threadGraceSeconds = 1.0;
+
+const char* const nullWarning = "WARNING! make_object_owned: creating ofxPythonObject with NULL";
+
+// Sets up sys.path and routes standard output into the log, one message per line written.
+const char* const startCode = R"(
+import sys
+sys.path.append(".")
+sys.path.append("data")
+
+class StdoutCatcher:
+    def __init__(self):
+        self.pieces = []
+
+    def write(self, text):
+        from openframeworks import ofLog, OF_LOG_NOTICE
+        if text.endswith("\n"):
+            self.pieces.append(text[:-1])
+            ofLog(OF_LOG_NOTICE, "".join(self.pieces))
+            self.pieces = []
+        else:
+            self.pieces.append(text)
+        return len(text)
+
+    def flush(self):
+        pass
+
+sys.stdout = StdoutCatcher()
+)";
+
+// Taken around every operation; only the outermost one restores and saves the main thread's state.
+class InterpreterLock {
+public:
+    InterpreterLock() {
+        if (lockNesting++ == 0) PyEval_RestoreThread(mainState);
+    }
+    ~InterpreterLock() {
+        if (--lockNesting == 0) mainState = PyEval_SaveThread();
+    }
+    InterpreterLock(const InterpreterLock&) = delete;
+    InterpreterLock& operator=(const InterpreterLock&) = delete;
+};
+
+void logLine(const std::string& message) { ofLogNotice() << message; }
+
+// The text of a str object; errors are cleared, since this runs inside error reports.
+std::string textOf(PyObject* text) {
+    const char* utf8 = text ? PyUnicode_AsUTF8(text) : nullptr;
+    if (!utf8) {
+        PyErr_Clear();
+        return std::string();
+    }
+    return utf8;
+}
+
+void logTracebackLines(PyObject* traceback) {
+    PyObject* module = PyImport_ImportModule("traceback");
+    PyObject* entries = module ? PyObject_CallMethod(module, "format_tb", "O", traceback) : nullptr;
+    Py_ssize_t count = entries ? PyList_Size(entries) : 0;
+    for (Py_ssize_t i = 0; i < count; ++i) {
+        std::istringstream entry(textOf(PyList_GetItem(entries, i)));
+        for (std::string line; std::getline(entry, line);) logLine(line);
+    }
+    PyErr_Clear();
+    Py_XDECREF(entries);
+    Py_XDECREF(module);
+}
+
+// Fetches and clears the pending error and writes it to the log.
+void reportError() {
+    PyObject *type, *value, *traceback;
+    PyErr_Fetch(&type, &value, &traceback);
+    PyErr_NormalizeException(&type, &value, &traceback);
+    if (!traceback) logLine(nullWarning);
+    logLine("Python Error: ");
+    if (traceback) logTracebackLines(traceback);
+    PyObject* representation = PyObject_Repr(value ? value : Py_None);
+    logLine("\tError: " + textOf(representation));
+    Py_XDECREF(representation);
+    Py_XDECREF(type);
+    Py_XDECREF(value);
+    Py_XDECREF(traceback);
+}
+
+// Raises SystemExit in every interpreter thread but this one, then gives the ones that finalisation
+// would join (the non-daemon ones) a moment to end. False when such a thread is still running: it is
+// blocked outside the interpreter, where no exception reaches it.
+bool stopScriptThreads() {
+    PyObject* threading = PyImport_ImportModule("threading");
+    PyObject* list = threading ? PyObject_CallMethod(threading, "enumerate", nullptr) : nullptr;
+    Py_XDECREF(threading);
+    if (!list) {
+        reportError();
+        return true;
+    }
+    unsigned long self = PyThread_get_thread_ident();
+    PyObject* systemExit = PyDict_GetItemString(PyEval_GetBuiltins(), "SystemExit");
+
+    std::vector<PyObject*> others;
+    for (Py_ssize_t i = 0; i < PyList_Size(list); ++i) {
+        PyObject* thread = PyList_GetItem(list, i);
+        PyObject* identObject = PyObject_GetAttrString(thread, "ident");
+        unsigned long ident = identObject ? PyLong_AsUnsignedLong(identObject) : 0;
+        Py_XDECREF(identObject);
+        PyErr_Clear();
+        if (ident == self) continue;
+        others.push_back(thread);
+        if (PyThreadState_SetAsyncExc(ident, systemExit) != 1)
+            ofLogNotice() << "Failed attewmpt to shut down thread " << ident;
+    }
+
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(threadGraceSeconds);
+    bool allEnded = true;
+    for (PyObject* thread : others) {
+        PyObject* daemon = PyObject_GetAttrString(thread, "daemon");
+        bool isDaemon = daemon == Py_True;
+        Py_XDECREF(daemon);
+        if (isDaemon) continue;
+        double left = std::chrono::duration<double>(deadline - std::chrono::steady_clock::now()).count();
+        Py_XDECREF(PyObject_CallMethod(thread, "join", "d", left > 0 ? left : 0.0));
+        PyObject* alive = PyObject_CallMethod(thread, "is_alive", nullptr);
+        if (alive != Py_False) allEnded = false;
+        Py_XDECREF(alive);
+        PyErr_Clear();
+    }
+    Py_DECREF(list);
+    return allEnded;
+}
+
+void startPython() {
+    static bool modulesRegistered = false;
+    if (!modulesRegistered) {
+        PyImport_AppendInittab("_openframeworks", PyInit__openframeworks);
+        PyImport_AppendInittab("_openframeworks_extra", PyInit__openframeworks_extra);
+        modulesRegistered = true;
+    }
+    Py_Initialize();
+    // The main thread holds the lock from here until its state is saved below.
+    lockNesting = 1;
+    PyObject* bindings = PyImport_ImportModule("_openframeworks");
+    PyObject* extra = bindings ? PyImport_ImportModule("_openframeworks_extra") : nullptr;
+    PyObject* mainModule = extra ? PyImport_AddModule("__main__") : nullptr;
+    if (mainModule) {
+        PyObject* mainGlobals = PyModule_GetDict(mainModule);
+        Py_XDECREF(PyRun_String(startCode, Py_file_input, mainGlobals, mainGlobals));
+    }
+    Py_XDECREF(extra);
+    Py_XDECREF(bindings);
+    if (PyErr_Occurred()) reportError();
+    lockNesting = 0;
+    mainState = PyEval_SaveThread();
+}
+
+void stopPython() {
+    // ofExit called by the script: its call is still running on this thread, so the interpreter
+    // must stay up under it.
+    bool callRunning = lockNesting > 0;
+    bool threadsEnded;
+    {
+        InterpreterLock lock;
+        threadsEnded = stopScriptThreads();
+    }
+    // Finalising would join a thread that cannot be stopped and never return; the process is
+    // ending anyway and takes such a thread with it.
+    if (callRunning || !threadsEnded) return;
+    PyEval_RestoreThread(mainState);
+    mainState = nullptr;
+    Py_Finalize();
+}
+}  // namespace
+
+struct ofxPythonObject::Reference {
+    explicit Reference(PyObject* object) : object(object) {}
+    ~Reference() {
+        if (!object || startedHolders == 0) return;
+        InterpreterLock lock;
+        Py_DECREF(object);
+    }
+    Reference(const Reference&) = delete;
+    Reference& operator=(const Reference&) = delete;
+
+    PyObject* const object;
+};
+
+ofxPythonObject ofxPythonObject::makeOwned(_object* object) {
+    if (!object) {
+        logLine(nullWarning);
+        reportError();
+    }
+    ofxPythonObject handle;
+    handle.reference = std::make_shared<Reference>(object);
+    return handle;
+}
+
+ofxPythonObject ofxPythonObject::noneObject() {
+    InterpreterLock lock;
+    return makeOwned(Py_NewRef(Py_None));
+}
+
+_object* ofxPythonObject::object() const { return reference ? reference->object : nullptr; }
+
+bool ofxPythonObject::isTruthy() const {
+    PyObject* held = object();
+    return held && held != Py_None;
+}
+
+ofxPythonObject ofxPythonObject::callNoArgs() const {
+    InterpreterLock lock;
+    return makeOwned(PyObject_CallObject(reference->object, nullptr));
+}
+
+ofxPythonObject ofxPythonObject::callMethodNoArgs(const std::string& name) const {
+    InterpreterLock lock;
+    return makeOwned(PyObject_CallMethod(reference->object, name.c_str(), nullptr));
+}
+
+ofxPythonAttrValue ofxPythonObject::attribute(const std::string& name) const { return ofxPythonAttrValue(*this, name); }
+
+ofxPythonAttrValue::ofxPythonAttrValue(const ofxPythonObject& target, const std::string& name)
+    : target(target), name(name) {}
+
+ofxPythonAttrValue::operator ofxPythonObject() const {
+    InterpreterLock lock;
+    return ofxPythonObject::makeOwned(PyObject_GetAttrString(target.object(), name.c_str()));
+}
+
+ofxPython::~ofxPython() {
+    if (!started) return;
+    // Given back while the interpreter runs, so the script's objects are freed by it.
+    globals = ofxPythonObject();
+    if (startedHolders == 1) stopPython();
+    --startedHolders;
+}
+
+int ofxPython::startInterpreter() {
+    if (!started) {
+        started = true;
+        if (startedHolders == 0) startPython();
+        ++startedHolders;
+    }
+    resetGlobals();
+    return startedHolders;
+}
+
+void ofxPython::resetGlobals() {
+    InterpreterLock lock;
+    globals = ofxPythonObject::makeOwned(PyDict_New());
+    ofxPythonObject gc = ofxPythonObject::makeOwned(PyImport_ImportModule("gc"));
+    if (gc.isTruthy()) gc.callMethodNoArgs("collect");
+    PyDict_SetItemString(globals.object(), "__builtins__", PyEval_GetBuiltins());
+}
+
+void ofxPython::runScriptFile(const std::string& name) {
+    std::string text = ofReadTextFile(ofToDataPath(name));
+    InterpreterLock lock;
+    ofxPythonObject::makeOwned(PyRun_StringFlags(text.c_str(), Py_file_input, globals.object(), globals.object(), nullptr));
+}
+
+ofxPythonObject ofxPython::lookupGlobal(const std::string& name) {
+    InterpreterLock lock;
+    return ofxPythonObject::makeOwned(PyMapping_GetItemString(globals.object(), name.c_str()));
+}

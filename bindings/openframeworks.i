@@ -1,0 +1,31 @@
+// The toolkit's interface for scripts, generated from its own headers.
+%module openframeworks
+%feature("compactdefaultargs");
+
+%{
+#include "ofAppRunner.h"
+#include "ofEvents.h"
+#include "ofGraphics.h"
+#include "ofLog.h"
+#include "ofUtils.h"
+%}
+
+%include <std_string.i>
+%include <std_vector.i>
+%template(IntVector) std::vector<int>;
+%template(FloatVector) std::vector<float>;
+%template(StringVector) std::vector<std::string>;
+
+// The frame loop's own entry points: a script runs inside them.
+%rename("$ignore", regextarget=1) "^ofNotify";
+%ignore ofSetupOpenGL;
+%ignore ofRunApp;
+
+%include "ofLog.h"
+%inline %{
+void log(ofLogLevel level, const std::string& message) { ofLog(level, message); }
+%}
+%include "ofUtils.h"
+%include "ofAppRunner.h"
+%include "ofEvents.h"
+%include "ofGraphics.h"

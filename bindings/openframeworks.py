@@ -1,0 +1,3 @@
+# What scripts import to reach the toolkit: the generated bindings and the hand-written extra.
+from _openframeworks import *
+from _openframeworks_extra import *
