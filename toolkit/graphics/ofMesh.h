@@ -26,6 +26,9 @@ public:
     void addVertex(const ofVec3f& v) { vertices.push_back(v); }
     void addColor(const ofColor& c) { colors.push_back(c); }
     void addIndex(unsigned int i) { indices.push_back(i); }
+    void addVertices(const std::vector<ofVec3f>& vs) { vertices.insert(vertices.end(), vs.begin(), vs.end()); }
+    void addColors(const std::vector<ofColor>& cs) { colors.insert(colors.end(), cs.begin(), cs.end()); }
+    void addIndices(const std::vector<unsigned int>& is) { indices.insert(indices.end(), is.begin(), is.end()); }
     void clear() {
         vertices.clear();
         colors.clear();
@@ -38,6 +41,10 @@ public:
     const std::vector<ofVec3f>& getVertices() const { return vertices; }
     const std::vector<ofColor>& getColors() const { return colors; }
     const std::vector<unsigned int>& getIndices() const { return indices; }
+
+    // Through the current renderer, in its mode; drawWireframe outlines the triangles of the triangle modes.
+    void draw() const;
+    void drawWireframe() const;
 
 private:
     ofPrimitiveMode mode = OF_PRIMITIVE_TRIANGLES;

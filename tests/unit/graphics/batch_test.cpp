@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "ofGLBatch.h"
+#include "ofGLProgrammableRenderer.h"
+
+namespace {
+struct Flush {
+    ofBatchState state;
+    size_t vertices;
+};
+
+class BatchTest : public testing::Test {
+protected:
+    std::vector<Flush> flushes;
+    ofGLBatch batch{[this](const ofBatchState& s, const std::vector<ofBatchVertex>& v) {
+        flushes.push_back({s, v.size()});
+    }};
+    ofBatchVertex quad[6]{};
+
+    static ofBatchState state(ofBatchPrimitive primitive = OF_BATCH_TRIANGLES) {
+        ofBatchState s;
+        s.primitive = primitive;
+        s.matrix[0] = s.matrix[5] = s.matrix[10] = s.matrix[15] = 1;
+        return s;
+    }
+};
+}  // namespace
+
+TEST_F(BatchTest, ShapesWithOneStateGoOutTogetherOnlyWhenFlushed) {
+    for (int i = 0; i < 100; ++i) batch.add(state(), quad, 6);
+    EXPECT_TRUE(flushes.empty());
+    batch.flush();
+    ASSERT_EQ(flushes.size(), 1u);
+    EXPECT_EQ(flushes[0].vertices, 600u);
+    batch.flush();  // nothing pending: no empty draw
+    EXPECT_EQ(flushes.size(), 1u);
+}
+
+TEST_F(BatchTest, EachStateChangeFlushesTheRunBeforeIt) {
+    ofBatchState moved = state();
+    moved.matrix[12] = 5;  // a translation
+    ofBatchState added = state();
+    added.blendMode = OF_BLENDMODE_ADD;
+    ofBatchState wide = state(OF_BATCH_LINES);
+    wide.lineWidth = 3;
+    const std::vector<std::pair<ofBatchState, size_t>> sequence = {
+        {state(), 6}, {state(), 6},  {moved, 6}, {state(OF_BATCH_LINES), 2}, {state(OF_BATCH_LINES), 2},
+        {wide, 2},    {added, 6},    {state(), 6}};
+    for (const auto& [s, n] : sequence) batch.add(s, quad, n);
+    batch.flush();
+    const std::vector<std::pair<ofBatchState, size_t>> expected = {
+        {state(), 12}, {moved, 6}, {state(OF_BATCH_LINES), 4}, {wide, 2}, {added, 6}, {state(), 6}};
+    ASSERT_EQ(flushes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(flushes[i].state, expected[i].first) << "run " << i;
+        EXPECT_EQ(flushes[i].vertices, expected[i].second) << "run " << i;
+    }
+}
+
+TEST_F(BatchTest, AnEmptyShapeNeitherFlushesNorChangesThePendingState) {
+    batch.add(state(), quad, 6);
+    batch.add(state(OF_BATCH_POINTS), quad, 0);
+    batch.add(state(), quad, 6);
+    batch.flush();
+    ASSERT_EQ(flushes.size(), 1u);
+    EXPECT_EQ(flushes[0].vertices, 12u);
+}
+
+// Which style and transform changes reach the state the batch compares; no GL context is needed for that.
+TEST(RendererStateTest, OnlyChangesThatMatterToAPrimitiveSplitItsRun) {
+    ofGLProgrammableRenderer renderer;
+    const ofBatchState triangles = renderer.currentState(OF_BATCH_TRIANGLES);
+    const ofBatchState lines = renderer.currentState(OF_BATCH_LINES);
+
+    renderer.style().lineWidth = 4;
+    renderer.style().color = ofColor(1, 2, 3);  // colour travels in the vertices
+    EXPECT_EQ(renderer.currentState(OF_BATCH_TRIANGLES), triangles);
+    EXPECT_NE(renderer.currentState(OF_BATCH_LINES), lines);
+
+    renderer.style().blendMode = OF_BLENDMODE_ADD;
+    EXPECT_NE(renderer.currentState(OF_BATCH_TRIANGLES), triangles);
+    renderer.style().blendMode = OF_BLENDMODE_ALPHA;
+
+    renderer.pushMatrix();
+    renderer.translate(10, 0, 0);
+    EXPECT_NE(renderer.currentState(OF_BATCH_TRIANGLES), triangles);
+    renderer.popMatrix();
+    EXPECT_EQ(renderer.currentState(OF_BATCH_TRIANGLES), triangles);
+}
