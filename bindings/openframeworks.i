@@ -7,6 +7,8 @@
 #include "ofEvents.h"
 #include "ofGraphics.h"
 #include "ofLog.h"
+#include "ofMath.h"
+#include "ofMesh.h"
 #include "ofUtils.h"
 %}
 
@@ -28,4 +30,10 @@ void log(ofLogLevel level, const std::string& message) { ofLog(level, message); 
 %include "ofUtils.h"
 %include "ofAppRunner.h"
 %include "ofEvents.h"
+%include "containers.i"
+%include "ofMath.h"
+%include "ofVectorMath.h"
+%include "ofColor.h"
+%include "ofGraphicsConstants.h"
+%include "ofMesh.h"
 %include "ofGraphics.h"
