@@ -1,8 +1,11 @@
 #include "output.h"
 
 #include <alsa/asoundlib.h>
+#include <pulse/error.h>
+#include <pulse/simple.h>
 #include <rtaudio/RtAudio.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -89,6 +92,57 @@ void closeRtAudio(std::unique_ptr<RtAudio>& rt) {
     rt.reset();
 }
 
+// PulseAudio through libpulse-simple, with a short target latency (RtAudio's PulseAudio backend
+// leaves the server's default of about two seconds): one writer thread mixes a block and writes it.
+class PulseOutput {
+public:
+    static std::unique_ptr<PulseOutput> open(int rate, unsigned frames, OutputDriver::RenderFn* render) {
+        pa_sample_spec spec{};
+        spec.format = PA_SAMPLE_FLOAT32NE;
+        spec.rate = static_cast<uint32_t>(rate);
+        spec.channels = 2;
+        const uint32_t bytesPerFrame = 2 * sizeof(float);
+        pa_buffer_attr attr;
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.tlength = static_cast<uint32_t>(rate / 1000 * kLatencyMs) * bytesPerFrame;  // ~60 ms queued
+        attr.prebuf = static_cast<uint32_t>(-1);
+        attr.minreq = static_cast<uint32_t>(-1);
+        attr.fragsize = static_cast<uint32_t>(-1);
+        int error = 0;
+        pa_simple* s = pa_simple_new(nullptr, "demohost", PA_STREAM_PLAYBACK, nullptr, "soundlib mixer", &spec,
+                                     nullptr, &attr, &error);
+        if (!s) return nullptr;
+        auto out = std::unique_ptr<PulseOutput>(new PulseOutput(s, frames, render));
+        out->thread_ = std::thread(&PulseOutput::run, out.get());
+        return out;
+    }
+    ~PulseOutput() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        int error = 0;
+        pa_simple_flush(simple_, &error);  // stop now: drop what is queued
+        pa_simple_free(simple_);
+    }
+
+private:
+    static constexpr int kLatencyMs = 60;
+    PulseOutput(pa_simple* s, unsigned frames, OutputDriver::RenderFn* render)
+        : simple_(s), frames_(std::min(frames, 512u)), render_(render) {}
+    void run() {
+        std::vector<float> block(static_cast<size_t>(frames_) * 2);
+        while (!stop_) {
+            (*render_)(block.data(), frames_);
+            int error = 0;
+            if (pa_simple_write(simple_, block.data(), block.size() * sizeof(float), &error) < 0) break;
+        }
+    }
+    pa_simple* simple_;
+    unsigned frames_;
+    OutputDriver::RenderFn* render_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
 namespace {
 int deviceCallback(void* out, void*, unsigned int frames, double, RtAudioStreamStatus, void* user) {
     auto* render = static_cast<OutputDriver::RenderFn*>(user);
@@ -97,7 +151,7 @@ int deviceCallback(void* out, void*, unsigned int frames, double, RtAudioStreamS
 }
 }  // namespace
 
-OutputDriver::OutputDriver() = default;
+OutputDriver::OutputDriver() = default;  // (PulseOutput is complete here)
 OutputDriver::~OutputDriver() { stop(); }
 
 void OutputDriver::start(Output kind, int sampleRate, unsigned bufferFrames, RenderFn render) {
@@ -123,29 +177,30 @@ void OutputDriver::start(Output kind, int sampleRate, unsigned bufferFrames, Ren
 }
 
 void OutputDriver::starterMain(Output kind) {
-    std::vector<RtAudio::Api> apis;
-    if (kind == Output::Auto || kind == Output::Pulse) apis.push_back(RtAudio::LINUX_PULSE);
-    if (kind == Output::Auto || kind == Output::Alsa) apis.push_back(RtAudio::LINUX_ALSA);
+    std::unique_ptr<PulseOutput> pulse;
     std::unique_ptr<RtAudio> device;
     std::string chosen = "nosound";
-    for (RtAudio::Api api : apis) {
-        {
-            std::lock_guard<std::mutex> lock(mutex_);
-            if (stopping_) break;
-        }
+    auto stopping = [this] {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return stopping_;
+    };
+    if ((kind == Output::Auto || kind == Output::Pulse) && !stopping()) {
+        pulse = PulseOutput::open(rate_, frames_, &render_);
+        if (pulse) chosen = "pulse";
+    }
+    if (!pulse && (kind == Output::Auto || kind == Output::Alsa) && !stopping()) {
         unsigned frames = frames_;
-        device = openRtAudio(api, 2, 0, rate_, &frames, 4, deviceCallback, &render_, nullptr);
-        if (device) {
-            chosen = api == RtAudio::LINUX_PULSE ? "pulse" : "alsa";
-            break;
-        }
+        device = openRtAudio(RtAudio::LINUX_ALSA, 2, 0, rate_, &frames, 4, deviceCallback, &render_, nullptr);
+        if (device) chosen = "alsa";
     }
     std::unique_lock<std::mutex> lock(mutex_);
     if (stopping_) {
         lock.unlock();
+        pulse.reset();
         closeRtAudio(device);
         lock.lock();
-    } else if (device) {
+    } else if (pulse || device) {
+        pulse_ = std::move(pulse);
         device_ = std::move(device);
         name_ = chosen;
     } else {
@@ -186,8 +241,10 @@ void OutputDriver::stop() {
     }
     std::thread nosound = std::move(nosound_);
     std::unique_ptr<RtAudio> device = std::move(device_);
+    std::unique_ptr<PulseOutput> pulse = std::move(pulse_);
     lock.unlock();
     if (nosound.joinable()) nosound.join();
+    pulse.reset();
     closeRtAudio(device);
 }
 

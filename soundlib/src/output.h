@@ -1,5 +1,5 @@
 #pragma once
-// The output: an audio device through RtAudio (PulseAudio, then ALSA), else a real-time "nosound"
+// The output: PulseAudio (libpulse-simple), then ALSA (RtAudio), else a real-time "nosound"
 // thread, else nothing (offline). The device is opened on a helper thread so start() never blocks.
 #include <condition_variable>
 #include <functional>
@@ -11,6 +11,12 @@
 #include "soundlib/soundlib.h"
 
 class RtAudio;
+
+namespace soundlib {
+namespace detail {
+class PulseOutput;
+}
+}  // namespace soundlib
 
 namespace soundlib {
 namespace detail {
@@ -45,6 +51,7 @@ private:
     std::thread starter_;
     std::thread nosound_;
     std::unique_ptr<RtAudio> device_;
+    std::unique_ptr<PulseOutput> pulse_;
 };
 
 // Output kind from SOUNDLIB_OUTPUT when kind is Auto.

@@ -12,7 +12,8 @@
 // - mixing runs on the output's own thread (the audio device's callback, or, when no device can be
 //   opened, a "nosound" thread that mixes into nothing in real time so that playback still ends on
 //   time). System::render() is the mixer itself, so an Offline system is driven by its caller.
-// - output "auto" tries PulseAudio, then ALSA (through RtAudio), then falls back to "nosound". The
+// - output "auto" tries PulseAudio (libpulse, ~60 ms queued), then ALSA (through RtAudio), then
+//   falls back to "nosound". The
 //   device is opened on a helper thread, so init() never waits on an audio server. A channel only
 //   advances when the mixer renders, so a sound started before the device is up is still heard
 //   from its beginning. The environment variable SOUNDLIB_OUTPUT (auto|pulse|alsa|nosound|offline)

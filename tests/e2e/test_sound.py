@@ -1,0 +1,164 @@
+"""The soundtrack as a listener meets it: the real program plays data/music.mp3 into a
+private PulseAudio null sink whose monitor is recorded and analysed.
+
+The tune is a fixture made here: tones of known frequencies and lengths, so the
+recording tells what was heard, in which order, how loud, on which side, and when it stopped.
+"""
+import os
+import re
+import shutil
+import tempfile
+import time
+import unittest
+
+import harness
+import pulse
+
+server = None
+sound = None
+fixtures = None
+
+QUIET = {"demo.py": "myApp = None\n"}
+# A, B, C then a long D: the order shows the start; D is long enough to reload and to exit in.
+TUNE = [(440, 1.0), (660, 1.0), (880, 1.0), (550, 5.0)]
+FULL_RMS = 0.5 / 2 ** 0.5  # a 0.5 sine at volume 1
+# A line of the toolkit's log (the decoder library may write notes of its own to stderr).
+LOG_LINE = re.compile(r"^\[(verbose|notice |warning|error  |fatal  )\] ")
+ERROR_LINE = re.compile(r'^\[error  \] ofFmodSoundPlayer: loadSound\(\): could not load "(.*)"$')
+
+
+def setUpModule():
+    global server, sound, fixtures
+    server = harness.XServer()
+    sound = pulse.PulseServer()
+    fixtures = tempfile.mkdtemp(prefix="sound-fixtures-")
+    pulse.make_tune(os.path.join(fixtures, "tune.mp3"), TUNE)
+
+
+def tearDownModule():
+    sound.stop()
+    server.stop()
+    shutil.rmtree(fixtures, ignore_errors=True)
+
+
+def tune_bytes():
+    with open(os.path.join(fixtures, "tune.mp3"), "rb") as f:
+        return f.read()
+
+
+class SoundTest(unittest.TestCase):
+    def start(self, files, env=None):
+        demo = harness.Demo(server, files=dict(QUIET, **files), env=env if env is not None else sound.client_env())
+        self.addCleanup(demo.stop)
+        return demo
+
+    def record(self):
+        path = os.path.join(fixtures, "rec-%s.wav" % self.id().rsplit(".", 1)[-1])
+        return sound.record(path)
+
+    def heard(self, recorder):
+        rate, left, right = recorder.stop()
+        segs = pulse.segments(rate, left, right)
+        return segs, pulse.tones(segs)
+
+    def describe(self, segs):
+        return "\n".join("%6.2fs %5.2fs %s L%.3f R%.3f" % (s["start"], s["duration"],
+                                                        "%.0f Hz" % s["freq"] if s["freq"] else "silence",
+                                                        s["rms_left"], s["rms_right"]) for s in segs)
+
+    def assertTone(self, tone, freq, duration, segs, duration_tolerance=0.2):
+        where = self.describe(segs)
+        self.assertAlmostEqual(tone["freq"], freq, delta=freq * 0.05, msg=where)
+        if duration is not None:
+            self.assertAlmostEqual(tone["duration"], duration, delta=duration_tolerance, msg=where)
+        self.assertAlmostEqual(tone["rms_left"], FULL_RMS, delta=FULL_RMS * 0.1, msg=where)
+        self.assertAlmostEqual(tone["rms_right"], FULL_RMS, delta=FULL_RMS * 0.1, msg=where)
+        self.assertAlmostEqual(tone["rms_left"], tone["rms_right"], delta=FULL_RMS * 0.03, msg=where)
+
+    def test_tune_is_heard_once_from_its_beginning_at_full_volume_centred_and_a_reload_keeps_it(self):
+        recorder = self.record()
+        demo = self.start({"music.mp3": tune_bytes()})
+        demo.wait_for_window()
+        demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
+        time.sleep(4.0)  # into the long last tone
+        demo.key("r")    # reload: press and release of r
+        time.sleep(0.5)
+        demo.key_release_upper("r")  # and an upper-case release
+        time.sleep(7.0)  # past the end of the tune (and a slow stream start), into the silence after it
+        self.assertIsNone(demo.proc.poll(), "the program ended during the tune")
+        segs, heard = self.heard(recorder)
+        where = self.describe(segs)
+        self.assertEqual(len(heard), 4, where)
+        for tone, (freq, secs) in zip(heard, TUNE):
+            self.assertTone(tone, freq, secs, segs)
+        # (the null sink's monitor records nothing before the first sound, so the recording starts
+        # with the tune); the first tone is whole, and silence, not a restart, follows the last one
+        self.assertIsNone(segs[-1]["freq"], where)
+        self.assertGreater(segs[-1]["duration"], 0.5, where)
+        demo.key("Escape")
+        self.assertEqual(demo.wait(timeout=10), 0)
+        self.assertEqual([l for l in demo.stderr().splitlines() if LOG_LINE.match(l)], [])
+
+    def test_the_music_stops_at_exit(self):
+        recorder = self.record()
+        demo = self.start({"music.mp3": tune_bytes()})
+        demo.wait_for_window()
+        demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
+        # Into the 5 s last tone, which starts 3 s into the tune; a PulseAudio null sink may take up
+        # to 2 s to start a new stream, so the exit comes 1.5 to 3.5 s into that tone.
+        time.sleep(5.5)
+        demo.close_window()
+        self.assertEqual(demo.wait(timeout=10), 0)
+        time.sleep(2.0)
+        segs, heard = self.heard(recorder)
+        where = self.describe(segs)
+        self.assertEqual([round(t["freq"] / 10) * 10 for t in heard[:3]], [440, 660, 880], where)
+        self.assertEqual(len(heard), 4, where)
+        self.assertTone(heard[3], 550, None, segs)
+        self.assertLess(heard[3]["duration"], 4.0, "the last tone played on after exit:\n" + where)
+        self.assertIsNone(segs[-1]["freq"], where)
+        self.assertGreater(segs[-1]["duration"], 1.5, where)
+
+    def check_failed_load(self, demo):
+        demo.wait_for_window()
+        demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
+        time.sleep(0.5)  # many frames
+        self.assertIsNone(demo.proc.poll())
+        errors = [line for line in demo.stderr().splitlines() if LOG_LINE.match(line)]
+        self.assertEqual(len(errors), 1, demo.stderr())
+        m = ERROR_LINE.match(errors[0])
+        self.assertIsNotNone(m, errors[0])
+        self.assertEqual(m.group(1), os.path.join(os.path.realpath(demo.data), "music.mp3"))
+        self.assertEqual(demo.stdout().count("could not load"), 0)
+        demo.key("r")  # a reload makes no second attempt
+        time.sleep(0.3)
+        self.assertEqual(demo.stderr().count("could not load"), 1)
+        demo.key("Escape")
+        self.assertEqual(demo.wait(timeout=10), 0)
+
+    def test_missing_music_gives_one_error_line_and_frames_run(self):
+        self.check_failed_load(self.start({"music.mp3": None}))
+
+    def test_undecodable_music_gives_one_error_line_and_frames_run(self):
+        self.check_failed_load(self.start({"music.mp3": b"ID3 this is not audio\n" * 200}))
+
+    def test_without_any_audio_server_the_program_starts_draws_and_exits_0(self):
+        alsa_conf = os.path.join(fixtures, "empty-asound.conf")
+        with open(alsa_conf, "w") as f:
+            f.write("# no devices\n")
+        env = {"PULSE_SERVER": "unix:/nonexistent/pulse/native", "ALSA_CONFIG_PATH": alsa_conf,
+               "PULSE_RUNTIME_PATH": os.path.join(fixtures, "no-pulse"), "HOME": fixtures}
+        started = time.time()
+        demo = self.start({"music.mp3": tune_bytes()}, env=env)
+        demo.wait_for_window()
+        demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
+        self.assertLess(time.time() - started, 15)
+        time.sleep(1.0)
+        self.assertIsNone(demo.proc.poll())
+        demo.key("Escape")
+        self.assertEqual(demo.wait(timeout=10), 0)
+        self.assertNotIn("[error", demo.stderr())
+
+
+if __name__ == "__main__":
+    unittest.main()
