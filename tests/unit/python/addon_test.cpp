@@ -1,0 +1,116 @@
+// The interpreter addon on its own: handle states and sharing, when references are given back,
+// the lock being free between operations, and the C++ side of CallBack.
+#include <Python.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "ofBindings.h"
+#include "ofxPython.h"
+#include "script_fixture.h"
+
+namespace {
+class Addon : public ScriptFixture {
+protected:
+    void run(const std::string& script) {
+        writeData("demo.py", script);
+        interpreter.runScriptFile("demo.py");
+    }
+    ofxPython interpreter;
+};
+
+TEST_F(Addon, HandleStates) {
+    interpreter.startInterpreter();
+    run("zero = 0\nempty = ''\nnothing = None\n");
+    EXPECT_FALSE(ofxPythonObject().isTruthy());
+    EXPECT_TRUE(interpreter.lookupGlobal("zero").isTruthy());  // no truth test is made
+    EXPECT_TRUE(interpreter.lookupGlobal("empty").isTruthy());
+    EXPECT_FALSE(interpreter.lookupGlobal("nothing").isTruthy());
+    EXPECT_FALSE(ofxPythonObject::noneObject().isTruthy());
+    EXPECT_TRUE(lines.empty());
+    EXPECT_FALSE(interpreter.lookupGlobal("missing").isTruthy());
+    EXPECT_EQ(lines, untracedError("KeyError('missing')"));
+}
+
+TEST_F(Addon, CopiesShareAndTheLastOneGivesTheReferenceBack) {
+    interpreter.startInterpreter();
+    run("class Made:\n    def __del__(self): print('freed')\n");
+    ofxPythonObject first = interpreter.lookupGlobal("Made").callNoArgs();
+    ofxPythonObject second;
+    second = first;
+    first = ofxPythonObject();
+    EXPECT_TRUE(lines.empty());
+    second = interpreter.lookupGlobal("Made").attribute("__name__");  // a new value replaces the shared one
+    EXPECT_EQ(lines, notice({"freed"}));
+}
+
+TEST_F(Addon, ResetGivesFreshGlobalsAndCollectsCycles) {
+    interpreter.startInterpreter();
+    run("class Cycle:\n    def __del__(self): print('collected')\nc = Cycle()\nc.me = c\nx = 1\n");
+    interpreter.resetGlobals();
+    EXPECT_EQ(lines, notice({"collected"}));
+    run("print(sorted(globals()))\n");
+    EXPECT_EQ(lines, notice({"collected", "['__builtins__']"}));
+}
+
+TEST_F(Addon, HandleOutlivingTheInterpreterIsDroppedWithoutIt) {
+    ofxPythonObject kept;
+    {
+        ofxPython unstarted;  // never started: it does not count as a holder
+        ofxPython holder;
+        holder.startInterpreter();
+        writeData("demo.py", "class Made:\n    def __del__(self): print('freed')\n");
+        holder.runScriptFile("demo.py");
+        kept = holder.lookupGlobal("Made").callNoArgs();
+    }  // the last started holder: the interpreter shuts down
+    EXPECT_TRUE(kept.isTruthy());
+    kept = ofxPythonObject();  // must not touch the finalised interpreter
+    EXPECT_TRUE(lines.empty());
+}
+
+TEST_F(Addon, ScriptThreadsRunWhileNoOperationIsInProgress) {
+    interpreter.startInterpreter();
+    run("import threading, time\nticks = [0]\n"
+        "def tick():\n    while True:\n        ticks[0] += 1\n        time.sleep(0.001)\n"
+        "threading.Thread(target=tick, daemon=True).start()\n"
+        "def report(): print('ran' if ticks[0] > 5 else 'starved')\n");
+    ofxPythonObject report = interpreter.lookupGlobal("report");
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    report.callNoArgs();
+    EXPECT_EQ(lines, notice({"ran"}));
+}
+
+TEST_F(Addon, CallBackIsCalledFromAnyThreadAndReportsItsErrors) {
+    writeData("helper.py", "");
+    interpreter.startInterpreter();
+    run("import sys, helper\nfrom openframeworks import CallBack\n"
+        "sys.unraisablehook = lambda u: print('unraisable', repr(u.exc_value))\n"
+        "helper.good = CallBack(lambda: print('called'))\nhelper.bad = CallBack(lambda: 1 / 0)\n"
+        "try:\n    CallBack(3)\nexcept TypeError as e:\n    print(e)\n");
+    EXPECT_EQ(lines, notice({"CallBack() argument must be callable, not int"}));
+    lines.clear();
+
+    PyGILState_STATE state = PyGILState_Ensure();
+    PyObject* helper = PyImport_ImportModule("helper");
+    PyObject* good = PyObject_GetAttrString(helper, "good");
+    PyObject* bad = PyObject_GetAttrString(helper, "bad");
+    CallBack* goodCallBack = ofCallBackFromPython(good);
+    CallBack* badCallBack = ofCallBackFromPython(bad);
+    EXPECT_EQ(ofCallBackFromPython(helper), nullptr);
+    PyGILState_Release(state);
+    ASSERT_NE(goodCallBack, nullptr);
+    ASSERT_NE(badCallBack, nullptr);
+
+    goodCallBack->call();
+    std::thread([&] { goodCallBack->call(); }).join();
+    badCallBack->call();
+    EXPECT_EQ(lines, notice({"called", "called", "unraisable ZeroDivisionError('division by zero')"}));
+
+    state = PyGILState_Ensure();
+    Py_DECREF(bad);
+    Py_DECREF(good);
+    Py_DECREF(helper);
+    PyGILState_Release(state);
+}
+}  // namespace
