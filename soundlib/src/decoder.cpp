@@ -26,19 +26,25 @@ bool decodeWhole(const std::string& path, std::vector<float>* samples, int* outC
     StreamReader reader;
     if (!reader.open(path, error)) return false;
     const int oc = reader.outChannels();
-    samples->clear();
-    if (reader.info().frames > 0) samples->reserve(static_cast<size_t>(reader.info().frames) * oc);
-    std::vector<float> chunk(kChunkFrames * oc);
+    // read straight into the vector: sized from the header, grown when the header was short
+    size_t filled = 0;
+    size_t capacity = reader.info().frames > 0 ? static_cast<size_t>(reader.info().frames) + kChunkFrames : kChunkFrames * 4;
+    samples->assign(capacity * oc, 0.0f);
     for (;;) {
-        size_t n = reader.read(chunk.data(), kChunkFrames);
+        if (capacity - filled < kChunkFrames) {
+            capacity *= 2;
+            samples->resize(capacity * oc);
+        }
+        size_t n = reader.read(samples->data() + filled * oc, kChunkFrames);
         if (n == 0) break;
-        samples->insert(samples->end(), chunk.begin(), chunk.begin() + static_cast<long>(n * oc));
+        filled += n;
     }
+    samples->resize(filled * oc);
+    if (samples->capacity() > samples->size() + samples->size() / 8) samples->shrink_to_fit();
     if (samples->empty()) {
         if (error) *error = "no audio frames decoded";
         return false;
     }
-    samples->shrink_to_fit();
     *outChannels = oc;
     *sampleRate = reader.info().sampleRate;
     return true;
