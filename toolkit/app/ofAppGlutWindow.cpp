@@ -3,6 +3,8 @@
 #include <GL/freeglut.h>
 #include <GL/glx.h>
 
+#include <cstdlib>
+
 #include "ofAppRunner.h"
 #include "ofBaseApp.h"
 
@@ -35,7 +37,12 @@ void motion(int x, int y) { ofNotifyMouseDragged(x, y, heldButton); }
 void passiveMotion(int x, int y) { ofNotifyMouseMoved(x, y); }
 void entry(int state) { ofNotifyWindowEntered(state); }
 void reshape(int w, int h) { ofNotifyWindowResized(w, h); }
-void close() { ofExit(0); }
+// freeglut destroys the window once more at exit and calls this again; a second exit there would
+// replace the status that the process is ending with.
+bool exiting = false;
+void close() {
+    if (!exiting) ofExit(0);
+}
 }  // namespace
 
 void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
@@ -75,6 +82,7 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp*) {
     glutEntryFunc(entry);
     glutReshapeFunc(reshape);
     glutCloseFunc(close);
+    std::atexit([] { exiting = true; });  // runs before freeglut's own handler, registered by glutInit
 
     ofNotifySetup();
     ofNotifyUpdate();

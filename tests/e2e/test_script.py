@@ -1,0 +1,146 @@
+"""The script as a user meets it: its output in the console, its frames in the window, reloading
+an edited script with R or r, and every way out ending promptly while script threads run."""
+import time
+import unittest
+
+import harness
+
+def painting(colour, label):
+    """A script that prints label when loaded and paints the background in colour."""
+    return f'''
+import openframeworks as of
+print("loaded", {label!r})
+class myApp:
+    def update(self): pass
+    def drawbg(self): of.ofBackground(*{colour!r})
+    def drawfg(self): pass
+'''
+
+
+# A thread that only ends when told and one blocked where no exception reaches it.
+THREADS = '''
+import threading, time
+def busy():
+    try:
+        while True: time.sleep(0.01)
+    except SystemExit:
+        print("busy thread stopped")
+threading.Thread(target=busy).start()
+threading.Thread(target=threading.Event().wait).start()
+'''
+
+RED, GREEN, BLUE = (200, 0, 0), (0, 200, 0), (0, 0, 200)
+
+
+class ScriptTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = harness.XServer()
+        cls.addClassCleanup(cls.server.stop)
+
+    def start(self, script):
+        demo = harness.Demo(self.server, files={"demo.py": script})
+        self.addCleanup(demo.stop)
+        demo.wait_for_window()
+        return demo
+
+    def test_prints_and_logs_reach_the_console(self):
+        demo = self.start('''
+import openframeworks as of
+print("hello", "world")
+of.ofLog(of.OF_LOG_WARNING, "careful")
+of.ofLog(of.OF_LOG_ERROR, "broken")
+class myApp:
+    frames = 0
+    def update(self):
+        myApp.frames += 1
+        if myApp.frames == 2:
+            print("second", end=" ")
+            print("frame")
+    def drawbg(self): of.ofBackground(0, 0, 160)
+    def drawfg(self):
+        if myApp.frames == 3: 1 / 0
+''')
+        demo.wait_for_pixel(640, 360, (0, 0, 160))
+        demo.wait_for_log(r"Error: ZeroDivisionError")
+        self.assertEqual(demo.lines(), [
+            "[notice ] hello world",
+            "[warning] careful",
+            "[notice ] second frame",
+            "[notice ] WARNING! make_object_owned: creating ofxPythonObject with NULL",
+            "[notice ] Python Error: ",
+            '[notice ]   File "<string>", line 15, in drawfg',
+            "[notice ] \tError: ZeroDivisionError('division by zero')",
+        ])
+        self.assertIn("[error  ] broken", demo.stderr().splitlines())
+
+    def test_releasing_r_or_R_reloads_the_edited_script_and_other_keys_do_not(self):
+        demo = self.start(painting(RED, 1))
+        demo.wait_for_pixel(640, 360, RED)
+        demo.write("demo.py", painting(GREEN, 2))
+        demo.key("a", "q", "space")
+        time.sleep(0.5)
+        self.assertEqual(demo.capture().pixel(640, 360), RED)
+        self.assertNotIn("loaded 2", demo.stdout())
+
+        demo.key("r")
+        demo.wait_for_pixel(640, 360, GREEN)
+        demo.write("demo.py", painting(BLUE, 3))
+        demo.key_release_upper("r")
+        demo.wait_for_pixel(640, 360, BLUE)
+        self.assertEqual(demo.lines(), ["[notice ] loaded 1", "[notice ] loaded 2", "[notice ] loaded 3"])
+
+    def test_a_broken_reload_keeps_drawing_the_last_good_layers(self):
+        demo = self.start(painting(RED, 1))
+        demo.wait_for_pixel(640, 360, RED)
+        demo.write("demo.py", "myApp = = 1\n")
+        demo.key("r")
+        demo.wait_for_log(r"KeyError\('myApp'\)")
+        time.sleep(0.3)
+        self.assertEqual(demo.capture().pixel(640, 360), RED)
+        demo.write("demo.py", painting(GREEN, 2))
+        demo.key("r")
+        demo.wait_for_pixel(640, 360, GREEN)
+
+    def test_escape_ends_with_status_0_while_script_threads_run(self):
+        demo = self.start(THREADS + painting(RED, 1))
+        demo.wait_for_pixel(640, 360, RED)
+        demo.key("Escape")
+        self.assertEqual(demo.wait(timeout=5), 0)
+        self.assertIn("[notice ] busy thread stopped", demo.lines())
+
+    def test_closing_the_window_ends_with_status_0_while_script_threads_run(self):
+        demo = self.start(THREADS + painting(RED, 1))
+        demo.wait_for_pixel(640, 360, RED)
+        demo.close_window()
+        self.assertEqual(demo.wait(timeout=5), 0)
+
+    def test_ofExit_from_update_or_a_drawer_ends_with_its_status(self):
+        for caller, call, status in [("update", "of.ofExit(3)", 3), ("drawfg", "of.ofExit()", 0)]:
+            with self.subTest(caller):
+                demo = self.start(THREADS + f'''
+import openframeworks as of
+class myApp:
+    frames = 0
+    def update(self): myApp.frames += 1
+    def drawbg(self): of.ofBackground(0, 160, 0)
+    def drawfg(self): pass
+def ends(self):
+    myApp.frames += 1
+    if myApp.frames > 30: {call}
+myApp.{caller} = ends
+''')
+                self.assertEqual(demo.wait(timeout=10), status)
+
+    def test_a_script_can_keep_escape_from_ending_the_program(self):
+        demo = self.start("import openframeworks as of\nof.ofSetEscapeQuitsApp(False)\nmyApp = None\n")
+        demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
+        demo.key("Escape")
+        time.sleep(0.5)
+        self.assertIsNone(demo.proc.poll())
+        demo.close_window()
+        self.assertEqual(demo.wait(timeout=5), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
