@@ -9,6 +9,9 @@ void ofApp::setup() {
     interpreter.runScriptFile(scriptFile);
     ofxPythonObject appFactory = interpreter.lookupGlobal("myApp");
     if (appFactory.isTruthy()) makeScriptInstance(appFactory);
+
+    soundPlayer.loadSound("music.mp3", false);
+    soundPlayer.play();
 }
 
 void ofApp::update() {

@@ -3,6 +3,7 @@
 #include "ofBaseApp.h"
 #include "ofLight.h"
 #include "ofMesh.h"
+#include "ofSoundPlayer.h"
 #include "ofxAssimpModelLoader.h"
 #include "ofxPython.h"
 
@@ -19,6 +20,7 @@ private:
     // Makes the script instance with myApp and, when there is one, fetches its two drawers.
     void makeScriptInstance(const ofxPythonObject& appFactory);
 
+    ofSoundPlayer soundPlayer;
     ofxPython interpreter;
     ofxPythonObject scriptInstance;
     ofxPythonObject backgroundDrawer;
