@@ -11,7 +11,7 @@ bool fmodInitialized = false;
 soundlib::System& sys() { return soundlib::System::process(); }
 }  // namespace
 
-void ofSoundShutdown() { ofFmodSoundPlayer::closeFmod(); }
+void ofSoundShutdown() { ofFmodSoundPlayer::closeSoundLibrary(); }
 
 void ofSoundStopAll() {
     if (fmodInitialized) sys().stopAll();
@@ -21,7 +21,7 @@ void ofSoundUpdate() {
     if (fmodInitialized) sys().update();
 }
 
-void ofFmodSoundPlayer::initializeFmod() {
+void ofFmodSoundPlayer::initializeSoundLibrary() {
     if (fmodInitialized) return;
     soundlib::Settings settings;
     settings.channels = kChannels;
@@ -29,7 +29,7 @@ void ofFmodSoundPlayer::initializeFmod() {
     fmodInitialized = true;
 }
 
-void ofFmodSoundPlayer::closeFmod() {
+void ofFmodSoundPlayer::closeSoundLibrary() {
     if (!fmodInitialized) return;
     sys().close();
     fmodInitialized = false;
@@ -44,7 +44,7 @@ ofFmodSoundPlayer::~ofFmodSoundPlayer() { unloadSound(); }
 bool ofFmodSoundPlayer::loadSound(std::string fileName, bool stream) {
     fileName = ofToDataPath(fileName);
     bMultiPlay = false;
-    initializeFmod();
+    initializeSoundLibrary();
     unloadSound();
     soundlib::Result result = sys().createSound(fileName, stream, &sound);
     if (result != soundlib::Result::Ok) {

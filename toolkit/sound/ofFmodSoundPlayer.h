@@ -37,8 +37,8 @@ public:
     bool isLoaded() override;
     float getVolume() override;
 
-    static void initializeFmod();  // starts the process's sound library once, with 32 channels
-    static void closeFmod();       // closes it (not released); idempotent
+    static void initializeSoundLibrary();  // starts the process's sound library once, with 32 channels
+    static void closeSoundLibrary();       // closes it (not released); idempotent
     static bool isFmodInitialized();
 
     bool isStreaming = false;
