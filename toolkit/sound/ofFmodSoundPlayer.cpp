@@ -7,35 +7,35 @@
 
 namespace {
 constexpr int kChannels = 32;
-bool fmodInitialized = false;
+bool soundLibraryStarted = false;
 soundlib::System& sys() { return soundlib::System::process(); }
 }  // namespace
 
 void ofSoundShutdown() { ofFmodSoundPlayer::closeSoundLibrary(); }
 
 void ofSoundStopAll() {
-    if (fmodInitialized) sys().stopAll();
+    if (soundLibraryStarted) sys().stopAll();
 }
 
 void ofSoundUpdate() {
-    if (fmodInitialized) sys().update();
+    if (soundLibraryStarted) sys().update();
 }
 
 void ofFmodSoundPlayer::initializeSoundLibrary() {
-    if (fmodInitialized) return;
+    if (soundLibraryStarted) return;
     soundlib::Settings settings;
     settings.channels = kChannels;
     sys().init(settings);  // not checked: without a device the library mixes into nothing
-    fmodInitialized = true;
+    soundLibraryStarted = true;
 }
 
 void ofFmodSoundPlayer::closeSoundLibrary() {
-    if (!fmodInitialized) return;
+    if (!soundLibraryStarted) return;
     sys().close();
-    fmodInitialized = false;
+    soundLibraryStarted = false;
 }
 
-bool ofFmodSoundPlayer::isFmodInitialized() { return fmodInitialized; }
+bool ofFmodSoundPlayer::isSoundLibraryStarted() { return soundLibraryStarted; }
 
 ofFmodSoundPlayer::ofFmodSoundPlayer() = default;
 

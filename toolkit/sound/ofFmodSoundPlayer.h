@@ -39,7 +39,7 @@ public:
 
     static void initializeSoundLibrary();  // starts the process's sound library once, with 32 channels
     static void closeSoundLibrary();       // closes it (not released); idempotent
-    static bool isFmodInitialized();
+    static bool isSoundLibraryStarted();
 
     bool isStreaming = false;
     bool bMultiPlay = false;

@@ -73,7 +73,7 @@ TEST_F(SoundPlayerTest, AMissingFileLogsOneErrorLineWithTheResolvedPath) {
     EXPECT_EQ(resolved, soundtest::tempDir() + "/music.mp3");
     EXPECT_EQ(captured.size(), 1u);
     EXPECT_FALSE(player.isLoaded());
-    EXPECT_TRUE(ofFmodSoundPlayer::isFmodInitialized());
+    EXPECT_TRUE(ofFmodSoundPlayer::isSoundLibraryStarted());
     EXPECT_EQ(sys().numChannels(), 32);
 }
 
@@ -196,7 +196,7 @@ TEST_F(SoundPlayerTest, ShutdownClosesTheLibraryAndLaterUnloadsAreHarmless) {
     player->play();
     ofSoundShutdown();
     EXPECT_FALSE(sys().isInitialised());
-    EXPECT_FALSE(ofFmodSoundPlayer::isFmodInitialized());
+    EXPECT_FALSE(ofFmodSoundPlayer::isSoundLibraryStarted());
     EXPECT_FALSE(player->getIsPlaying());
     player->play();  // plays into a closed library: nothing happens
     delete player;   // unloads
