@@ -96,6 +96,9 @@ void ofSetupGraphicsContext(ofAppBaseWindow* window) {
 }
 
 void ofRunApp(ofBaseApp* app) {
+    // Statics die in reverse order of construction: the events and the holder must outlive the
+    // exit handler, so both exist before it is registered.
+    ofEvents();
     ofPtr<ofBaseApp>& holder = appHolder();
     holder = ofPtr<ofBaseApp>(app);
     app->mouseX = 0;
