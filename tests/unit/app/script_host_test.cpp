@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "ofApp.h"
+#include "ofLog.h"
 #include "script_fixture.h"
 
 namespace {
@@ -151,8 +152,14 @@ TEST_P(ScriptHost, LogsExactly) {
     ofApp* app = new ofApp();
     std::istringstream steps(c.steps);
     for (std::string step; steps >> step;) {
-        if (step == "setup") app->setup();
-        else if (step == "update") app->update();
+        if (step == "setup") {
+            app->setup();
+            // There is no music in these folders: on every road set-up ends with the soundtrack's failed load.
+            ASSERT_FALSE(lines.empty());
+            EXPECT_EQ(lines.back(), ofFormatLogLine(OF_LOG_ERROR, "ofFmodSoundPlayer",
+                                                    "loadSound(): could not load \"" + dataPath("music.mp3") + "\""));
+            lines.pop_back();
+        } else if (step == "update") app->update();
         else if (step == "draw") app->draw();
         else if (step == "message") app->gotMessage(ofMessage("hello"));
         else if (step == "drag") app->dragEvent(ofDragInfo{{"/tmp/a.png"}, ofPoint(3, 4)});

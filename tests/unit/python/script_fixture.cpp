@@ -32,11 +32,11 @@ void ScriptFixture::TearDown() {
     std::filesystem::remove_all(dir);
 }
 
-void ScriptFixture::writeData(const std::string& name, const std::string& text) {
-    std::ofstream(dir + "/data/" + name) << text;
-}
+std::string ScriptFixture::dataPath(const std::string& name) const { return dir + "/data/" + name; }
 
-void ScriptFixture::removeData(const std::string& name) { std::filesystem::remove(dir + "/data/" + name); }
+void ScriptFixture::writeData(const std::string& name, const std::string& text) { std::ofstream(dataPath(name)) << text; }
+
+void ScriptFixture::removeData(const std::string& name) { std::filesystem::remove(dataPath(name)); }
 
 Lines notice(const Lines& messages) {
     Lines formatted;

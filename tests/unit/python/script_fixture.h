@@ -20,6 +20,7 @@ protected:
     // Writes a file into the data folder; the module file of the bindings is there already.
     void writeData(const std::string& name, const std::string& text);
     void removeData(const std::string& name);
+    std::string dataPath(const std::string& name) const;
 
 private:
     std::string dir;
