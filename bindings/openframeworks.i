@@ -9,6 +9,8 @@
 #include "ofLog.h"
 #include "ofMath.h"
 #include "ofMesh.h"
+#include "ofSoundPlayer.h"
+#include "ofSoundStream.h"
 #include "ofUtils.h"
 %}
 
@@ -22,6 +24,10 @@
 %rename("$ignore", regextarget=1) "^ofNotify";
 %ignore ofSetupOpenGL;
 %ignore ofRunApp;
+%ignore ofSetLogSink;
+// Which implementation a player forwards to is the toolkit's business.
+%ignore ofSoundPlayer::setPlayer;
+%ignore ofSoundPlayer::getPlayer;
 
 %include "ofLog.h"
 %inline %{
@@ -37,3 +43,6 @@ void log(ofLogLevel level, const std::string& message) { ofLog(level, message); 
 %include "ofGraphicsConstants.h"
 %include "ofMesh.h"
 %include "ofGraphics.h"
+%include "ofBaseSoundPlayer.h"
+%include "ofSoundPlayer.h"
+%include "ofSoundStream.h"

@@ -46,6 +46,11 @@ const BindingCase cases[] = {
      "print(of.ofGetAppPtr())\nof.ofSetFrameRate(30)\nof.ofSetEscapeQuitsApp(False)\nof.ofSendMessage('hi')\n"
      "import _openframeworks, _openframeworks_extra\nprint(of.CallBack is _openframeworks_extra.CallBack)\n",
      notice({"None", "True"})},
+    {"ScriptsOwnSoundPlayer",
+     "import openframeworks as of\n"
+     "of.ofDisableDataPath()\np = of.ofSoundPlayer()\nprint(p.loadSound('missing.wav'), p.isLoaded())\np.play()\n"
+     "p.setVolume(0.5)\np.setLoop(True)\nprint(p.getVolume(), p.getIsPlaying())\nof.ofEnableDataPath()\n",
+     {"[error  ] ofFmodSoundPlayer: loadSound(): could not load \"missing.wav\"", "[notice ] False False", "[notice ] 0.5 False"}},
 };
 
 class Bindings : public ScriptFixture, public ::testing::WithParamInterface<BindingCase> {};
