@@ -74,6 +74,8 @@ TEST_F(ReloadSoak, ThousandReloadsKeepMemoryFlatAndFreeEveryInstance) {
     EXPECT_EQ(after.moduleReferences, before.moduleReferences);
     EXPECT_LT(after.noneReferences - before.noneReferences, 100);  // one leak per reload would be 1000
     EXPECT_LT(after.blocks - before.blocks, 4000);
+#ifndef __SANITIZE_ADDRESS__  // the sanitizer holds freed memory back on purpose
     EXPECT_LT(residentAfter - residentBefore, 4096);
+#endif
 }
 }  // namespace
