@@ -234,3 +234,15 @@ def close_to(actual, expected, tolerance=2):
 
 
 GREY_200 = (200, 200, 200)
+
+# One X server per test module: modules import these two, then use harness.server.
+server = None
+
+
+def setUpModule():
+    global server
+    server = XServer()
+
+
+def tearDownModule():
+    server.stop()

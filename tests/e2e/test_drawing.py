@@ -5,17 +5,8 @@ import time
 import unittest
 
 import harness
+from harness import setUpModule, tearDownModule  # noqa: F401 (one X server for the module)
 
-server = None
-
-
-def setUpModule():
-    global server
-    server = harness.XServer()
-
-
-def tearDownModule():
-    server.stop()
 
 
 def script(bg="", fg="", update="", init=""):
@@ -129,7 +120,7 @@ ofRect(100, 100, 50, 50)
 
 class DrawingTest(unittest.TestCase):
     def start(self, demo_script):
-        demo = harness.Demo(server, files={"demo.py": demo_script})
+        demo = harness.Demo(harness.server, files={"demo.py": demo_script})
         self.addCleanup(demo.stop)
         demo.wait_for_window()
         return demo
@@ -149,7 +140,7 @@ class DrawingTest(unittest.TestCase):
                                     "%s: no %s near (%d, %d): %s" % (name, colour, x, y, near))
                 self.assertEqual(demo.stderr(), "")
             demo.stop()
-            while server.windows():  # the next case must find its own window
+            while harness.server.windows():  # the next case must find its own window
                 time.sleep(0.05)
 
     def test_text_appears_where_it_is_drawn(self):

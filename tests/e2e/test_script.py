@@ -4,6 +4,7 @@ import time
 import unittest
 
 import harness
+from harness import setUpModule, tearDownModule  # noqa: F401 (one X server for the module)
 
 def painting(colour, label):
     """A script that prints label when loaded and paints the background in colour."""
@@ -33,13 +34,8 @@ RED, GREEN, BLUE = (200, 0, 0), (0, 200, 0), (0, 0, 200)
 
 
 class ScriptTest(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.server = harness.XServer()
-        cls.addClassCleanup(cls.server.stop)
-
     def start(self, script):
-        demo = harness.Demo(self.server, files={"demo.py": script})
+        demo = harness.Demo(harness.server, files={"demo.py": script})
         self.addCleanup(demo.stop)
         demo.wait_for_window()
         return demo

@@ -14,7 +14,6 @@ import unittest
 import harness
 import pulse
 
-server = None
 sound = None
 fixtures = None
 
@@ -28,8 +27,8 @@ ERROR_LINE = re.compile(r'^\[error  \] ofFmodSoundPlayer: loadSound\(\): could n
 
 
 def setUpModule():
-    global server, sound, fixtures
-    server = harness.XServer()
+    global sound, fixtures
+    harness.setUpModule()
     sound = pulse.PulseServer()
     fixtures = tempfile.mkdtemp(prefix="sound-fixtures-")
     pulse.make_tune(os.path.join(fixtures, "tune.mp3"), TUNE)
@@ -37,7 +36,7 @@ def setUpModule():
 
 def tearDownModule():
     sound.stop()
-    server.stop()
+    harness.tearDownModule()
     shutil.rmtree(fixtures, ignore_errors=True)
 
 
@@ -48,7 +47,7 @@ def tune_bytes():
 
 class SoundTest(unittest.TestCase):
     def start(self, files, env=None):
-        demo = harness.Demo(server, files=dict(QUIET, **files), env=env if env is not None else sound.client_env())
+        demo = harness.Demo(harness.server, files=dict(QUIET, **files), env=env if env is not None else sound.client_env())
         self.addCleanup(demo.stop)
         return demo
 

@@ -3,17 +3,8 @@ import time
 import unittest
 
 import harness
+from harness import setUpModule, tearDownModule  # noqa: F401 (one X server for the module)
 
-server = None
-
-
-def setUpModule():
-    global server
-    server = harness.XServer()
-
-
-def tearDownModule():
-    server.stop()
 
 
 # A script that makes no instance: nothing runs per frame and nothing is logged.
@@ -22,7 +13,7 @@ QUIET = {"demo.py": "myApp = None\n"}
 
 class WindowTest(unittest.TestCase):
     def start(self, **kwargs):
-        demo = harness.Demo(server, files=QUIET, **kwargs)
+        demo = harness.Demo(harness.server, files=QUIET, **kwargs)
         self.addCleanup(demo.stop)
         demo.wait_for_window()
         return demo
@@ -38,7 +29,7 @@ class WindowTest(unittest.TestCase):
         demo = self.start(args=["-geometry", "320x200+5+5", "-iconic", "-gldebug", "--fullscreen", "x.py"])
         self.assertEqual(demo.name, "")
         demo.wait_for_pixel(10, 10, harness.GREY_200, tolerance=0)
-        self.assertEqual([(w, h) for _, w, h, _ in server.windows()], [(1280, 720)])
+        self.assertEqual([(w, h) for _, w, h, _ in harness.server.windows()], [(1280, 720)])
 
     def test_escape_ends_promptly_with_status_0_and_logs_nothing(self):
         demo = self.start()
