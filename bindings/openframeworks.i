@@ -14,6 +14,34 @@
 #include "ofUtils.h"
 %}
 
+// A script's wrong argument is a TypeError, None for a reference included; conversions that SWIG
+// reports as value errors are wrong arguments too. The switch that maps codes to Python's
+// exceptions is defined above, so it keeps its own cases.
+%runtime %{
+#undef SWIG_ValueError
+#define SWIG_ValueError SWIG_TypeError
+%}
+
+// No C++ exception may cross into the interpreter: the script gets a RuntimeError instead.
+%exception {
+  try {
+    $action
+  } catch (const std::exception& e) {
+    SWIG_exception_fail(SWIG_RuntimeError, e.what());
+  }
+}
+// ofExit from a script's own thread waits for the main thread to end the process; that thread
+// needs the interpreter lock to get there.
+%exception ofExit {
+  if (ofIsMainThread()) {
+    $action
+  } else {
+    Py_BEGIN_ALLOW_THREADS
+    $action
+    Py_END_ALLOW_THREADS
+  }
+}
+
 %include <std_string.i>
 %include <std_vector.i>
 %template(IntVector) std::vector<int>;
@@ -23,7 +51,13 @@
 // The frame loop's own entry points: a script runs inside them.
 %rename("$ignore", regextarget=1) "^ofNotify";
 %ignore ofSetupOpenGL;
+%ignore ofSetupGraphicsContext;
 %ignore ofRunApp;
+%ignore ofRecordWorkingDirectory;
+%ignore ofIsMainThread;
+// Listeners are C++ callables; scripts reach the events through their forwarders only.
+%ignore ofCoreEvents;
+%ignore ofEvents;
 %ignore ofSetLogSink;
 // Which implementation a player forwards to is the toolkit's business.
 %ignore ofSoundPlayer::setPlayer;

@@ -273,6 +273,12 @@ void ofxPython::resetGlobals() {
 void ofxPython::runScriptFile(const std::string& name) {
     std::string text = ofReadTextFile(ofToDataPath(name));
     InterpreterLock lock;
+    // The interpreter reads the text up to its first NUL: report such a file instead of running half of it.
+    if (text.find('\0') != std::string::npos) {
+        PyErr_SetString(PyExc_ValueError, "source code string cannot contain null bytes");
+        ofxPythonObject::makeOwned(nullptr);
+        return;
+    }
     ofxPythonObject::makeOwned(PyRun_StringFlags(text.c_str(), Py_file_input, globals.object(), globals.object(), nullptr));
 }
 

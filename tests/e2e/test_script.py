@@ -86,6 +86,19 @@ class myApp:
         demo.wait_for_pixel(640, 360, BLUE)
         self.assertEqual(demo.lines(), ["[notice ] loaded 1", "[notice ] loaded 2", "[notice ] loaded 3"])
 
+    def test_holding_r_reloads_once_on_release(self):
+        demo = self.start(painting(RED, 1))
+        demo.wait_for_pixel(640, 360, RED)
+        demo.write("demo.py", painting(GREEN, 2))
+        demo.focus()
+        demo.xdotool("keydown", "r")
+        time.sleep(1.5)  # long enough for the window system to repeat the key
+        self.assertEqual(demo.capture().pixel(640, 360), RED)
+        demo.xdotool("keyup", "r")
+        demo.wait_for_pixel(640, 360, GREEN)
+        time.sleep(0.3)
+        self.assertEqual(demo.lines(), ["[notice ] loaded 1", "[notice ] loaded 2"])
+
     def test_a_broken_reload_keeps_drawing_the_last_good_layers(self):
         demo = self.start(painting(RED, 1))
         demo.wait_for_pixel(640, 360, RED)
@@ -110,12 +123,10 @@ class myApp:
         demo.wait_for_pixel(640, 360, RED)
         demo.close_window()
         self.assertEqual(demo.wait(timeout=5), 0)
+        self.assertIn("[notice ] busy thread stopped", demo.lines())
 
-    def test_ofExit_from_update_or_a_drawer_ends_with_its_status(self):
-        for caller, call, status in [("update", "of.ofExit(3)", 3), ("drawfg", "of.ofExit()", 0)]:
-            with self.subTest(caller):
-                demo = self.start(THREADS + f'''
-import openframeworks as of
+    def test_ofExit_from_update_a_drawer_or_a_script_thread_ends_with_its_status(self):
+        in_callback = '''
 class myApp:
     frames = 0
     def update(self): myApp.frames += 1
@@ -125,7 +136,21 @@ def ends(self):
     myApp.frames += 1
     if myApp.frames > 30: {call}
 myApp.{caller} = ends
-''')
+'''
+        from_thread = '''
+import threading
+def later():
+    time.sleep(0.5)
+    of.ofExit(4)
+threading.Thread(target=later).start()
+myApp = None
+'''
+        cases = [("update", in_callback.format(caller="update", call="of.ofExit(3)"), 3),
+                 ("drawfg", in_callback.format(caller="drawfg", call="of.ofExit()"), 0),
+                 ("script thread", from_thread, 4)]
+        for name, body, status in cases:
+            with self.subTest(name):
+                demo = self.start(THREADS + "import openframeworks as of\n" + body)
                 self.assertEqual(demo.wait(timeout=10), status)
 
     def test_a_script_can_keep_escape_from_ending_the_program(self):

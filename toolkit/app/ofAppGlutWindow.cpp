@@ -62,6 +62,8 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
 
     glutInitWindowSize(w, h);
     glutCreateWindow("");
+    // A held key reports one press and one release, not the window system's repeats.
+    glutIgnoreKeyRepeat(1);
     if (mode != OF_WINDOW) glutFullScreen();
     ofSetupGraphicsContext(this);
 }

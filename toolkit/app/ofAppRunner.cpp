@@ -2,6 +2,7 @@
 
 #include <GL/glew.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -11,6 +12,7 @@
 #include "ofFmodSoundPlayer.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
+#include "ofSoundStream.h"
 #include "ofUtils.h"
 
 namespace {
@@ -20,6 +22,11 @@ ofPtr<ofAppBaseWindow> currentWindow;
 bool escapeQuits = true;
 int mouseX = 0;
 int mouseY = 0;
+
+std::thread::id mainThread;
+// Set by ofExit on another thread; the main thread ends the process at its next frame.
+std::atomic<bool> exitRequested{false};
+std::atomic<int> requestedStatus{0};
 
 unsigned long long frameNum = 0;
 float frameRate = 0;
@@ -72,6 +79,7 @@ void addListeners(ofBaseApp* app) {
 void exitHandler() {
     ofEvents().notifyExit();
     if (appHolder()) removeListeners(appHolder().get());
+    ofSoundStreamClose();  // its device thread calls the app
     ofSoundShutdown();  // closes (does not release) the sound library, before the app is destroyed
 }
 }  // namespace
@@ -109,12 +117,21 @@ void ofRunApp(ofBaseApp* app) {
         exitHandlerRegistered = true;
     }
     ofRecordWorkingDirectory();
+    mainThread = std::this_thread::get_id();
     addListeners(app);
     lastFrame = std::chrono::steady_clock::now();
     currentWindow->runAppViaInfiniteLoop(app);
 }
 
-void ofExit(int status) { std::exit(status); }
+void ofExit(int status) {
+    if (ofIsMainThread()) std::exit(status);
+    // The exit path tears down what the main thread is using: it has to run there.
+    requestedStatus = status;
+    exitRequested = true;
+    for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
+}
+
+bool ofIsMainThread() { return mainThread == std::thread::id() || std::this_thread::get_id() == mainThread; }
 
 ofBaseApp* ofGetAppPtr() { return appHolder().get(); }
 ofAppBaseWindow* ofGetWindowPtr() { return currentWindow.get(); }
@@ -136,6 +153,7 @@ void ofSetVerticalSync(bool enabled) {
 void ofNotifySetup() { ofEvents().notifySetup(); }
 
 void ofNotifyUpdate() {
+    if (exitRequested) std::exit(requestedStatus);
     auto now = std::chrono::steady_clock::now();
     if (targetFrameRate > 0) {
         auto period = std::chrono::microseconds(1000000 / targetFrameRate);

@@ -13,7 +13,9 @@ void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, ofWindowMode 
 // Called by a window once its OpenGL context is current: loads GL and sets up the renderer.
 void ofSetupGraphicsContext(ofAppBaseWindow* window);
 void ofRunApp(ofBaseApp* app);
+// Ends the process through the exit path; from another thread, at the main thread's next frame.
 void ofExit(int status = 0);
+bool ofIsMainThread();
 
 ofBaseApp* ofGetAppPtr();
 ofAppBaseWindow* ofGetWindowPtr();

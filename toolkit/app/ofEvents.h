@@ -2,6 +2,7 @@
 // Events with listeners; the toolkit's core events that reach the application.
 #include <algorithm>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -16,24 +17,31 @@ public:
 
     // A listener is known by its owner and a tag, so it can be removed again.
     void add(const void* owner, int tag, Callback callback) {
-        remove(owner, tag);
+        std::lock_guard<std::mutex> lock(mutex);
+        eraseIf([&](const Listener& l) { return l.owner == owner && l.tag == tag; });
         listeners.push_back({owner, tag, std::move(callback)});
     }
     void remove(const void* owner, int tag) {
-        listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                       [&](const Listener& l) { return l.owner == owner && l.tag == tag; }),
-                        listeners.end());
+        std::lock_guard<std::mutex> lock(mutex);
+        eraseIf([&](const Listener& l) { return l.owner == owner && l.tag == tag; });
     }
     void removeOwner(const void* owner) {
-        listeners.erase(std::remove_if(listeners.begin(), listeners.end(),
-                                       [&](const Listener& l) { return l.owner == owner; }),
-                        listeners.end());
+        std::lock_guard<std::mutex> lock(mutex);
+        eraseIf([&](const Listener& l) { return l.owner == owner; });
     }
-    size_t size() const { return listeners.size(); }
+    size_t size() const {
+        std::lock_guard<std::mutex> lock(mutex);
+        return listeners.size();
+    }
 
+    // Messages may be sent from any thread, so the list is guarded; listeners run on a copy of it,
+    // so they may add or remove listeners while they run.
     void notify(Args& args) {
-        // A copy, so a listener may add or remove listeners while it runs.
-        std::vector<Listener> current = listeners;
+        std::vector<Listener> current;
+        {
+            std::lock_guard<std::mutex> lock(mutex);
+            current = listeners;
+        }
         try {
             for (Listener& l : current) l.callback(args);
         } catch (ofEventAttendedException&) {
@@ -46,6 +54,12 @@ private:
         int tag;
         Callback callback;
     };
+    template <class Predicate>
+    void eraseIf(Predicate predicate) {
+        listeners.erase(std::remove_if(listeners.begin(), listeners.end(), predicate), listeners.end());
+    }
+
+    mutable std::mutex mutex;
     std::vector<Listener> listeners;
 };
 

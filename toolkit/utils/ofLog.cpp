@@ -1,10 +1,11 @@
 #include "ofLog.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace {
-ofLogLevel threshold = OF_LOG_NOTICE;
+std::atomic<ofLogLevel> threshold{OF_LOG_NOTICE};  // scripts' threads log too
 ofLogSink sink = nullptr;
 std::mutex writeMutex;  // script threads may log while the main thread does
 

@@ -9,6 +9,7 @@
 #include "script_fixture.h"
 
 namespace {
+using namespace std::string_literals;
 // A script whose instance reports each callback that reaches it.
 const char* const reporting = R"(
 class A:
@@ -37,6 +38,9 @@ const HostCase cases[] = {
      "setup update draw", notice({"u"})},
     {"MissingScriptFileIsAKeyErrorOfTheLookup", "", "hide-script setup update draw", keyErrorMyApp},
     {"MissingMyAppIsAKeyError", "x = 1\n", "setup update draw", keyErrorMyApp},
+    {"NulByteStopsTheWholeScript", "class A:\n    def update(self): print('u')\nmyApp = A\n\0x = 1\n"s,
+     "setup update draw",
+     join({untracedError("ValueError('source code string cannot contain null bytes')"), keyErrorMyApp})},
     {"MyAppNoneRunsNothingAndLogsNothing", "myApp = None\n", "setup update draw", {}},
     {"MyAppZeroIsCalledAndFailsWithTheTypeError", "myApp = 0\n", "setup update draw",
      untracedError("TypeError(\"'int' object is not callable\")")},

@@ -23,19 +23,22 @@ const BindingCase cases[] = {
      {"[warning] w", "[error  ] e", "[notice ] mod: n", "[verbose] v"}},
     {"WrongArgumentsRaiseTypeErrorNamingTheFunction",
      "import openframeworks as of\n"
-     "for call in (lambda: of.ofSetFrameRate('fast'), lambda: of.ofSendMessage(3), lambda: of.log('x', 1)):\n"
+     "for call in (lambda: of.ofSetFrameRate('fast'), lambda: of.ofSendMessage(3), lambda: of.log('x', 1),\n"
+     "             lambda: of.ofDrawBitmapString(None, 1, 2)):\n"
      "    try:\n        call()\n    except TypeError as e:\n        print(str(e).splitlines()[0])\n"
      "of.ofSetEscapeQuitsApp()\n",
      join({notice({"in method 'ofSetFrameRate', argument 1 of type 'int'",
                    "in method 'ofSendMessage', argument 1 of type 'std::string const &'",
-                   "in method 'log', argument 1 of type 'ofLogLevel'"}),
-           tracedError({"line 7, in <module>"},
+                   "in method 'log', argument 1 of type 'ofLogLevel'",
+                   "invalid null reference in method 'ofDrawBitmapString', argument 1 of type 'std::string const &'"}),
+           tracedError({"line 8, in <module>"},
                        "TypeError('_openframeworks.ofSetEscapeQuitsApp() takes exactly one argument (0 given)')")})},
     {"VectorTypes",
      "from openframeworks import IntVector, FloatVector, StringVector\n"
      "print(list(IntVector([1, 2, 3])), list(FloatVector([0.5])), list(StringVector(['a', 'b'])))\n"
-     "v = IntVector()\nv.append(4)\nprint(len(v), v[0])\n",
-     notice({"[1, 2, 3] [0.5] ['a', 'b']", "1 4"})},
+     "v = IntVector()\nv.append(4)\nprint(len(v), v[0])\n"
+     "try:\n    IntVector(2 ** 62)\nexcept RuntimeError as e:\n    print('RuntimeError', e)\n",
+     notice({"[1, 2, 3] [0.5] ['a', 'b']", "1 4", "RuntimeError cannot create std::vector larger than max_size()"})},
     {"DataPathSwitch",
      "import openframeworks as of\n"
      "of.ofDisableDataPath()\nprint(of.ofToDataPath('x.png'))\n"
