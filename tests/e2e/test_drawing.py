@@ -117,6 +117,43 @@ ofRect(100, 100, 50, 50)
 """), [(125, 125, RED), (300, 300, BLUE), (650, 550, GREEN), (610, 550, GREEN), (800, 300, BLACK)], []),
 }
 
+# Calls a live-coded script may make by mistake, every frame: name: (calls, [(x, y, colour)] drawn by them).
+WILD_CALLS = {
+    "polygon_with_nan_corners": ("""
+ofFill()
+ofSetColor(255, 0, 0)
+ofBeginShape()
+for x, y in [(nan, nan), (10, nan), (nan, 5), (3, 4)]:
+    ofVertex(x, y)
+ofEndShape(True)
+""", []),
+    "huge_outline_resolution": ("""
+ofNoFill()
+ofSetCircleResolution(2**31 - 1)
+ofCircle(100, 100, 50)
+ofFill()
+""", []),
+    # The bad triangle goes, not just its bad corner: the triangle after it and the rect keep their own.
+    "mesh_index_past_its_vertices": ("""
+mesh = ofMesh()
+mesh.addVertices([ofVec3f(100, 300), ofVec3f(300, 300), ofVec3f(300, 500)])
+mesh.addColors([ofColor.red] * 3)
+mesh.addIndices([0, 1, 99, 0, 1, 2])
+mesh.draw()
+ofSetColor(0, 255, 0)
+ofRect(500, 300, 200, 200)
+""", [(280, 350, RED), (650, 350, GREEN), (550, 450, GREEN), (350, 350, BLACK), (499, 450, BLACK)]),
+    "nan_hue": ("""
+ofSetColor(ofColor.fromHsb(nan, 255, 255))
+ofRect(800, 300, 100, 100)
+""", [(850, 350, RED)]),
+    "style_pushed_without_pop": ("""
+ofPushStyle()
+ofSetColor(0, 0, 255)
+ofRect(1000, 300, 100, 100)
+""", [(1050, 350, BLUE)]),
+}
+
 
 class DrawingTest(unittest.TestCase):
     def start(self, demo_script):
@@ -142,6 +179,21 @@ class DrawingTest(unittest.TestCase):
             demo.stop()
             while harness.server.windows():  # the next case must find its own window
                 time.sleep(0.05)
+
+    def test_wild_arguments_leave_the_window_drawing(self):
+        calls = "".join(calls for calls, _ in WILD_CALLS.values())
+        demo = self.start(script(bg="ofBackground(0)\nnan = float('nan')\n" + calls + """
+if self.frames > 30:
+    ofSetColor(255, 255, 0)
+    ofRect(0, 650, 50, 50)
+"""))
+        frame = demo.wait_for_pixel(25, 675, YELLOW, tolerance=3)  # many frames after the calls began
+        self.assertIsNone(demo.proc.poll())
+        for name, (_, pixels) in WILD_CALLS.items():
+            for x, y, colour in pixels:
+                self.assertTrue(harness.close_to(frame.pixel(x, y), colour, 3),
+                                "%s: (%d, %d) is %s, not %s" % (name, x, y, frame.pixel(x, y), colour))
+        self.assertEqual(demo.stderr(), "")
 
     def test_text_appears_where_it_is_drawn(self):
         demo = self.start(script(bg="""

@@ -5,6 +5,8 @@
 
 #include <GL/glu.h>
 
+#include <algorithm>
+#include <cmath>
 #include <deque>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
@@ -201,7 +203,7 @@ void ofGLProgrammableRenderer::setupDefaultStyle() {
     styleStack.clear();
 }
 
-// Each frame starts from the window's own coordinates; the style carries over from the last frame.
+// Each frame starts from the window's own coordinates and empty stacks; the style carries over from the last frame.
 void ofGLProgrammableRenderer::startRender(int width, int height) {
     batch.flush();
     viewportWidth = width;
@@ -217,6 +219,7 @@ void ofGLProgrammableRenderer::startRender(int width, int height) {
     screenMatrix = toArray(projection);
     modelView = glm::mat4(1);
     matrixStack.clear();
+    styleStack.clear();
     updateMatrix();
 }
 
@@ -288,7 +291,8 @@ void ofGLProgrammableRenderer::addOutline(const std::vector<ofVec3f>& points, bo
 
 void ofGLProgrammableRenderer::drawEllipse(float x, float y, float z, float width, float height) {
     float rx = width / 2, ry = height / 2;
-    int sides = currentStyle.circleResolution < 3 ? 3 : currentStyle.circleResolution;
+    // Past this many sides an outline is no rounder on screen, only slower.
+    int sides = std::clamp(currentStyle.circleResolution, 3, 1024);
     if (currentStyle.fill == OF_OUTLINE) {
         std::vector<ofVec3f> points;
         for (int i = 0; i < sides; ++i) {
@@ -338,6 +342,9 @@ void ofGLProgrammableRenderer::drawTriangle(const ofVec3f& a, const ofVec3f& b, 
 }
 
 void ofGLProgrammableRenderer::drawPolygon(const std::vector<ofVec3f>& points, bool close) {
+    // The tessellator crashes on a non-finite coordinate.
+    auto finite = [](const ofVec3f& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); };
+    if (!std::all_of(points.begin(), points.end(), finite)) return;
     if (currentStyle.fill == OF_OUTLINE) {
         addOutline(points, close);
         return;
@@ -397,6 +404,15 @@ void ofGLProgrammableRenderer::drawMesh(const ofMesh& mesh, bool wireframe) {
             expanded = order;
             break;
     }
+    // A primitive with an index past the vertices goes whole, so the ones after it keep their corners.
+    size_t corners = primitive == OF_BATCH_TRIANGLES ? 3 : (primitive == OF_BATCH_LINES ? 2 : 1);
+    std::vector<unsigned int> whole;
+    for (size_t i = 0; i < expanded.size(); i += corners) {
+        auto first = expanded.begin() + static_cast<long>(i), last = first + static_cast<long>(corners);
+        if (std::all_of(first, last, [&](unsigned int v) { return v < vertices.size(); }))
+            whole.insert(whole.end(), first, last);
+    }
+    expanded.swap(whole);
     if (wireframe && primitive == OF_BATCH_TRIANGLES) {
         std::vector<unsigned int> edges;
         for (size_t i = 0; i + 2 < expanded.size(); i += 3) {
@@ -408,7 +424,6 @@ void ofGLProgrammableRenderer::drawMesh(const ofMesh& mesh, bool wireframe) {
     }
     scratch.clear();
     for (unsigned int i : expanded) {
-        if (i >= vertices.size()) continue;
         scratch.push_back(vertex(vertices[i], perVertexColor ? colors[i] : currentStyle.color));
     }
     add(primitive, scratch.data(), scratch.size());

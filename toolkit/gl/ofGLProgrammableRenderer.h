@@ -58,6 +58,8 @@ public:
     void uploadVertices(const std::vector<ofBatchVertex>& vertices);
     void drawUploaded(const ofBatchState& state, size_t first, size_t count);
     ofBatchState currentState(ofBatchPrimitive primitive) const;
+    // Vertices drawn since the last flush.
+    size_t pendingVertices() const { return batch.pendingVertices(); }
 
 private:
     void add(ofBatchPrimitive primitive, const ofBatchVertex* vertices, size_t count);

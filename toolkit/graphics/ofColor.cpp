@@ -22,11 +22,13 @@ void ofColor::setHex(int hexColor, float alpha) {
 int ofColor::getHex() const { return (r << 16) | (g << 8) | b; }
 
 // Hue runs 0-255 around the circle (255 meets 0 again), like the other components.
+// A hue that is not finite, and a NaN saturation or brightness, read as 0.
 void ofColor::setHsb(float hue, float saturation, float brightness, float alpha) {
-    hue = std::fmod(hue, 255.f);
+    auto component = [](float x) { return std::isnan(x) ? 0.f : std::clamp(x, 0.f, 255.f); };
+    hue = std::isfinite(hue) ? std::fmod(hue, 255.f) : 0.f;
     if (hue < 0) hue += 255.f;
-    float s = std::clamp(saturation, 0.f, 255.f) / 255.f;
-    float v = std::clamp(brightness, 0.f, 255.f);
+    float s = component(saturation) / 255.f;
+    float v = component(brightness);
     float sector = hue / 255.f * 6.f;
     int i = static_cast<int>(sector) % 6;
     float f = sector - std::floor(sector);

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <iterator>
+#include <limits>
 #include <vector>
 
 #include "ofGLBatch.h"
@@ -88,4 +91,67 @@ TEST(RendererStateTest, OnlyChangesThatMatterToAPrimitiveSplitItsRun) {
     EXPECT_NE(renderer.currentState(OF_BATCH_TRIANGLES), triangles);
     renderer.popMatrix();
     EXPECT_EQ(renderer.currentState(OF_BATCH_TRIANGLES), triangles);
+}
+
+// What wild arguments leave in the batch. Each case draws with one state only, so nothing is flushed to GL.
+TEST(RendererShapeTest, AMeshRunHoldsWholePrimitivesWhenAnIndexIsPastTheVertices) {
+    struct Case {
+        ofPrimitiveMode mode;
+        bool wireframe;
+        std::vector<unsigned int> indices;  // 9 is past the four vertices
+        size_t vertices;
+    };
+    const Case cases[] = {
+        {OF_PRIMITIVE_TRIANGLES, false, {0, 1, 9, 0, 1, 2}, 3},  {OF_PRIMITIVE_TRIANGLE_STRIP, false, {0, 1, 2, 9, 3}, 3},
+        {OF_PRIMITIVE_TRIANGLE_FAN, false, {0, 1, 2, 9, 3}, 3},  {OF_PRIMITIVE_TRIANGLES, true, {0, 1, 9, 0, 1, 2}, 6},
+        {OF_PRIMITIVE_LINES, false, {0, 9, 1, 2}, 2},            {OF_PRIMITIVE_LINE_STRIP, false, {0, 1, 9, 2}, 2},
+        {OF_PRIMITIVE_LINE_LOOP, false, {0, 1, 9, 2}, 4},        {OF_PRIMITIVE_POINTS, false, {0, 9, 1}, 2}};
+    for (const Case& c : cases) {
+        ofGLProgrammableRenderer renderer;
+        ofMesh mesh(c.mode);
+        mesh.addVertices({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+        mesh.addIndices(c.indices);
+        renderer.drawMesh(mesh, c.wireframe);
+        EXPECT_EQ(renderer.pendingVertices(), c.vertices) << "mode " << c.mode << (c.wireframe ? " wireframe" : "");
+    }
+}
+
+TEST(RendererShapeTest, APolygonWithANonFiniteCornerDrawsNothing) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        ofFillFlag fill;
+        std::vector<ofVec3f> points;
+        size_t vertices;
+    };
+    const Case cases[] = {{OF_FILLED, {{nan, nan}, {10, nan}, {nan, 5}, {3, 4}}, 0},
+                          {OF_FILLED, {{0, 0}, {10, 0}, {10, 10}, {0, 10, inf}}, 0},
+                          {OF_OUTLINE, {{0, 0}, {10, 0}, {nan, 10}}, 0},
+                          {OF_FILLED, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 6}};
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ofGLProgrammableRenderer renderer;
+        renderer.style().fill = cases[i].fill;
+        renderer.drawPolygon(cases[i].points, true);
+        EXPECT_EQ(renderer.pendingVertices(), cases[i].vertices) << "case " << i;
+    }
+}
+
+TEST(RendererShapeTest, AnOutlinedCircleHasBetweenThreeAndABoundedNumberOfSides) {
+    const std::pair<int, size_t> cases[] = {{INT_MIN, 6}, {0, 6}, {20, 40}, {1000000, 2048}};  // 2 per side
+    for (const auto& [resolution, vertices] : cases) {
+        ofGLProgrammableRenderer renderer;
+        renderer.style().fill = OF_OUTLINE;
+        renderer.style().circleResolution = resolution;
+        renderer.drawCircle(0, 0, 0, 50);
+        EXPECT_EQ(renderer.pendingVertices(), vertices) << "resolution " << resolution;
+    }
+}
+
+// Without a context, the GL calls of a frame's start reach the library's no-op dispatch.
+TEST(RendererStateTest, AFrameStartsWithNoStyleToPop) {
+    ofGLProgrammableRenderer renderer;
+    renderer.pushStyle();
+    renderer.style().color = ofColor::red;
+    renderer.startRender(64, 64);
+    renderer.popStyle();  // the push belonged to the last frame
+    EXPECT_EQ(renderer.style().color, ofColor::red);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "ofColor.h"
 
 TEST(ColorTest, HsbRoundTripsThroughRgb) {
@@ -54,4 +56,20 @@ TEST(ColorTest, HexAndNamedColours) {
     EXPECT_EQ(ofColor::red, ofColor(255, 0, 0));
     EXPECT_EQ(ofColor::white, ofColor(255));
     EXPECT_EQ(ofColor::black, ofColor(0));
+}
+
+TEST(ColorTest, HsbReadsNonFiniteInputsAsZeroOrTheirBound) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float hue, saturation, brightness;
+        ofColor rgb;
+    };
+    const Case cases[] = {{nan, 255, 255, ofColor::red},      {inf, 255, 255, ofColor::red},
+                          {-inf, 255, 255, ofColor::red},     {85, nan, 255, ofColor::white},
+                          {85, 255, nan, ofColor::black},     {85, inf, inf, ofColor::green},
+                          {85, -inf, 255, ofColor::white}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(ofColor::fromHsb(c.hue, c.saturation, c.brightness), c.rgb)
+            << c.hue << "," << c.saturation << "," << c.brightness;
+    }
 }
