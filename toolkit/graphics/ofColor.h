@@ -44,6 +44,7 @@ public:
 
 private:
     static unsigned char clampComponent(float v) {
-        return static_cast<unsigned char>(v < 0 ? 0 : (v > 255 ? 255 : v + 0.5f));
+        if (!(v > 0)) return 0;  // NaN too: converting it to a byte is undefined
+        return static_cast<unsigned char>(v > 255 ? 255 : v + 0.5f);
     }
 };

@@ -38,6 +38,8 @@ TEST(ColorTest, ComponentsClampAndRound) {
     EXPECT_EQ(ofColor(300, -5, 127.6f, 1000), ofColor(255, 0, 128, 255));
     EXPECT_EQ(ofColor(40), ofColor(40, 40, 40, 255));
     EXPECT_EQ(ofColor(ofColor::red, 128), ofColor(255, 0, 0, 128));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    EXPECT_EQ(ofColor(nan, 10, nan, nan), ofColor(0, 10, 0, 0));
 }
 
 TEST(ColorTest, LerpMixesEveryComponent) {
