@@ -5,8 +5,9 @@
 #include <pulse/simple.h>
 #include <rtaudio/RtAudio.h>
 
-#include <atomic>
+#include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -96,7 +97,7 @@ void closeRtAudio(std::unique_ptr<RtAudio>& rt) {
 // leaves the server's default of about two seconds): one writer thread mixes a block and writes it.
 class PulseOutput {
 public:
-    static std::unique_ptr<PulseOutput> open(int rate, unsigned frames, OutputDriver::RenderFn* render) {
+    static std::unique_ptr<PulseOutput> open(int rate, unsigned frames, OutputDriver::RenderFn render) {
         pa_sample_spec spec{};
         spec.format = PA_SAMPLE_FLOAT32NE;
         spec.rate = static_cast<uint32_t>(rate);
@@ -112,150 +113,202 @@ public:
         pa_simple* s = pa_simple_new(nullptr, "demohost", PA_STREAM_PLAYBACK, nullptr, "soundlib mixer", &spec,
                                      nullptr, &attr, &error);
         if (!s) return nullptr;
-        auto out = std::unique_ptr<PulseOutput>(new PulseOutput(s, frames, render));
-        out->thread_ = std::thread(&PulseOutput::run, out.get());
-        return out;
+        auto writer = std::make_shared<Writer>(s, std::min(frames, 512u), std::move(render));
+        return std::unique_ptr<PulseOutput>(new PulseOutput(writer));
     }
     ~PulseOutput() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        int error = 0;
-        pa_simple_flush(simple_, &error);  // stop now: drop what is queued
-        pa_simple_free(simple_);
+        std::unique_lock<std::mutex> lock(writer_->mutex);
+        writer_->stop = true;
+        // A stalled server keeps a write or the flush from returning: never hang the exit on it.
+        bool ended = writer_->cv.wait_for(lock, std::chrono::seconds(1), [this] { return writer_->ended; });
+        lock.unlock();
+        if (ended)
+            thread_.join();
+        else
+            thread_.detach();  // the last owner of the writer frees the stream
+
     }
 
 private:
     static constexpr int kLatencyMs = 60;
-    PulseOutput(pa_simple* s, unsigned frames, OutputDriver::RenderFn* render)
-        : simple_(s), frames_(std::min(frames, 512u)), render_(render) {}
-    void run() {
-        std::vector<float> block(static_cast<size_t>(frames_) * 2);
-        while (!stop_) {
-            (*render_)(block.data(), frames_);
-            int error = 0;
-            if (pa_simple_write(simple_, block.data(), block.size() * sizeof(float), &error) < 0) break;
+    // Shared by the output and its writer thread, so a writer left blocked in a write stays safe.
+    struct Writer {
+        Writer(pa_simple* s, unsigned frames, OutputDriver::RenderFn render)
+            : simple(s), frames(frames), render(std::move(render)) {}
+        ~Writer() { pa_simple_free(simple); }
+        pa_simple* simple;
+        unsigned frames;
+        OutputDriver::RenderFn render;
+        std::mutex mutex;
+        std::condition_variable cv;
+        bool stop = false;   // set by the output: no more rendering
+        bool ended = false;  // the writer is done
+    };
+    explicit PulseOutput(std::shared_ptr<Writer> writer)
+        : writer_(std::move(writer)), thread_(&PulseOutput::run, writer_) {}
+    static void run(std::shared_ptr<Writer> w) {
+        std::vector<float> block(static_cast<size_t>(w->frames) * 2);
+        int error = 0;
+        for (;;) {
+            {
+                std::lock_guard<std::mutex> lock(w->mutex);
+                if (w->stop) break;
+                w->render(block.data(), w->frames);
+            }
+            if (pa_simple_write(w->simple, block.data(), block.size() * sizeof(float), &error) < 0) break;
         }
+        pa_simple_flush(w->simple, &error);  // stop now: drop what is queued
+        std::lock_guard<std::mutex> lock(w->mutex);
+        w->ended = true;
+        w->cv.notify_all();
     }
-    pa_simple* simple_;
-    unsigned frames_;
-    OutputDriver::RenderFn* render_;
-    std::atomic<bool> stop_{false};
+    std::shared_ptr<Writer> writer_;
     std::thread thread_;
+};
+
+struct OutputDriver::Run {
+    Run(int rate, unsigned frames, RenderFn render) : rate(rate), frames(frames), render(std::move(render)) {}
+    // Every output renders through here, so nothing reaches the caller's render once stopping is set.
+    void renderBlock(float* out, size_t n) {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (stopping)
+            std::fill(out, out + n * 2, 0.f);
+        else
+            render(out, n);
+    }
+    void open(Output kind);
+    void nosoundMain();
+
+    const int rate;
+    const unsigned frames;
+    const RenderFn render;
+
+    std::mutex mutex;
+    std::condition_variable cv;
+    std::string name;  // "" until chosen
+    bool stopping = false;
+    bool openerDone = true;
+    std::thread nosound;
+    std::unique_ptr<RtAudio> device;
+    std::unique_ptr<PulseOutput> pulse;
 };
 
 namespace {
 int deviceCallback(void* out, void*, unsigned int frames, double, RtAudioStreamStatus, void* user) {
-    auto* render = static_cast<OutputDriver::RenderFn*>(user);
-    (*render)(static_cast<float*>(out), frames);
+    static_cast<OutputDriver::Run*>(user)->renderBlock(static_cast<float*>(out), frames);
     return 0;
 }
 }  // namespace
 
-OutputDriver::OutputDriver() = default;  // (PulseOutput is complete here)
+void OutputDriver::Run::open(Output kind) {
+    std::unique_ptr<PulseOutput> opened;
+    std::unique_ptr<RtAudio> rt;
+    std::string chosen = "nosound";
+    auto cancelled = [this] {
+        std::lock_guard<std::mutex> lock(mutex);
+        return stopping;
+    };
+    if ((kind == Output::Auto || kind == Output::Pulse) && !cancelled()) {
+        opened = PulseOutput::open(rate, frames, [this](float* out, size_t n) { renderBlock(out, n); });
+        if (opened) chosen = "pulse";
+    }
+    if (!opened && (kind == Output::Auto || kind == Output::Alsa) && !cancelled()) {
+        unsigned n = frames;
+        rt = openRtAudio(RtAudio::LINUX_ALSA, 2, 0, rate, &n, 4, deviceCallback, this, nullptr);
+        if (rt) chosen = "alsa";
+    }
+    std::unique_lock<std::mutex> lock(mutex);
+    if (stopping) {
+        lock.unlock();
+        opened.reset();
+        closeRtAudio(rt);
+        lock.lock();
+    } else {
+        pulse = std::move(opened);
+        device = std::move(rt);
+        name = chosen;
+        if (!pulse && !device) nosound = std::thread(&Run::nosoundMain, this);
+    }
+    openerDone = true;
+    cv.notify_all();
+}
+
+void OutputDriver::Run::nosoundMain() {
+    std::vector<float> scratch(static_cast<size_t>(frames) * 2);
+    const auto block = std::chrono::duration<double>(static_cast<double>(frames) / rate);
+    auto next = std::chrono::steady_clock::now();
+    std::unique_lock<std::mutex> lock(mutex);
+    while (!stopping) {
+        lock.unlock();
+        renderBlock(scratch.data(), frames);
+        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(block);
+        lock.lock();
+        cv.wait_until(lock, next, [this] { return stopping; });
+    }
+}
+
+OutputDriver::OutputDriver() = default;  // (Run is complete here)
 OutputDriver::~OutputDriver() { stop(); }
 
 void OutputDriver::start(Output kind, int sampleRate, unsigned bufferFrames, RenderFn render) {
     stop();
-    rate_ = sampleRate;
-    frames_ = bufferFrames;
-    render_ = std::move(render);
+    auto run = std::make_shared<Run>(sampleRate, bufferFrames, std::move(render));
     kind = resolveOutput(kind);
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = false;
-    name_.clear();
     if (kind == Output::Offline) {
-        name_ = "offline";
-        return;
-    }
-    if (kind == Output::NoSound) {
-        name_ = "nosound";
-        nosound_ = std::thread(&OutputDriver::nosoundMain, this);
-        return;
-    }
-    starterDone_ = false;
-    starter_ = std::thread(&OutputDriver::starterMain, this, kind);
-}
-
-void OutputDriver::starterMain(Output kind) {
-    std::unique_ptr<PulseOutput> pulse;
-    std::unique_ptr<RtAudio> device;
-    std::string chosen = "nosound";
-    auto stopping = [this] {
-        std::lock_guard<std::mutex> lock(mutex_);
-        return stopping_;
-    };
-    if ((kind == Output::Auto || kind == Output::Pulse) && !stopping()) {
-        pulse = PulseOutput::open(rate_, frames_, &render_);
-        if (pulse) chosen = "pulse";
-    }
-    if (!pulse && (kind == Output::Auto || kind == Output::Alsa) && !stopping()) {
-        unsigned frames = frames_;
-        device = openRtAudio(RtAudio::LINUX_ALSA, 2, 0, rate_, &frames, 4, deviceCallback, &render_, nullptr);
-        if (device) chosen = "alsa";
-    }
-    std::unique_lock<std::mutex> lock(mutex_);
-    if (stopping_) {
-        lock.unlock();
-        pulse.reset();
-        closeRtAudio(device);
-        lock.lock();
-    } else if (pulse || device) {
-        pulse_ = std::move(pulse);
-        device_ = std::move(device);
-        name_ = chosen;
+        run->name = "offline";
+    } else if (kind == Output::NoSound) {
+        run->name = "nosound";
+        run->nosound = std::thread(&Run::nosoundMain, run.get());
     } else {
-        name_ = "nosound";
-        nosound_ = std::thread(&OutputDriver::nosoundMain, this);
+        run->openerDone = false;
+        starter_ = std::thread([run, kind] { run->open(kind); });
     }
-    starterDone_ = true;
-    cv_.notify_all();
-}
-
-void OutputDriver::nosoundMain() {
-    std::vector<float> scratch(static_cast<size_t>(frames_) * 2);
-    const auto block = std::chrono::duration<double>(static_cast<double>(frames_) / rate_);
-    auto next = std::chrono::steady_clock::now();
-    std::unique_lock<std::mutex> lock(mutex_);
-    while (!stopping_) {
-        lock.unlock();
-        render_(scratch.data(), frames_);
-        next += std::chrono::duration_cast<std::chrono::steady_clock::duration>(block);
-        lock.lock();
-        cv_.wait_until(lock, next, [this] { return stopping_; });
-    }
+    std::lock_guard<std::mutex> lock(mutex_);
+    run_ = std::move(run);
 }
 
 void OutputDriver::stop() {
-    std::unique_lock<std::mutex> lock(mutex_);
-    stopping_ = true;
-    cv_.notify_all();
+    std::shared_ptr<Run> run = current();  // kept: its name stays that of the last output
+    if (!run) return;
+    std::unique_lock<std::mutex> lock(run->mutex);
+    run->stopping = true;
+    run->cv.notify_all();
     if (starter_.joinable()) {
-        // The helper only waits on the audio server; give it a little time, never hang the exit.
-        bool done = cv_.wait_for(lock, std::chrono::seconds(3), [this] { return starterDone_; });
+        // The opener only waits on the audio server; give it a little time, never hang the exit.
+        bool done = run->cv.wait_for(lock, std::chrono::seconds(3), [&run] { return run->openerDone; });
         lock.unlock();
         if (done)
             starter_.join();
         else
-            starter_.detach();
+            starter_.detach();  // it closes what it opens and installs nothing
         lock.lock();
     }
-    std::thread nosound = std::move(nosound_);
-    std::unique_ptr<RtAudio> device = std::move(device_);
-    std::unique_ptr<PulseOutput> pulse = std::move(pulse_);
+    std::thread nosound = std::move(run->nosound);
+    std::unique_ptr<RtAudio> device = std::move(run->device);
+    std::unique_ptr<PulseOutput> pulse = std::move(run->pulse);
     lock.unlock();
     if (nosound.joinable()) nosound.join();
     pulse.reset();
     closeRtAudio(device);
 }
 
-std::string OutputDriver::name() const {
+std::shared_ptr<OutputDriver::Run> OutputDriver::current() const {
     std::lock_guard<std::mutex> lock(mutex_);
-    return name_;
+    return run_;
+}
+
+std::string OutputDriver::name() const {
+    std::shared_ptr<Run> run = current();
+    if (!run) return "";
+    std::lock_guard<std::mutex> lock(run->mutex);
+    return run->name;
 }
 
 bool OutputDriver::waitChosen(int timeoutMs) const {
-    std::unique_lock<std::mutex> lock(mutex_);
-    return cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return !name_.empty(); });
+    std::shared_ptr<Run> run = current();
+    if (!run) return false;
+    std::unique_lock<std::mutex> lock(run->mutex);
+    return run->cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&run] { return !run->name.empty(); });
 }
 
 }  // namespace detail

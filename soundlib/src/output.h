@@ -1,7 +1,6 @@
 #pragma once
 // The output: PulseAudio (libpulse-simple), then ALSA (RtAudio), else a real-time "nosound"
 // thread, else nothing (offline). The device is opened on a helper thread so start() never blocks.
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -10,13 +9,6 @@
 
 #include "soundlib/soundlib.h"
 
-class RtAudio;
-
-namespace soundlib {
-namespace detail {
-class PulseOutput;
-}
-}  // namespace soundlib
 
 namespace soundlib {
 namespace detail {
@@ -35,23 +27,16 @@ public:
     std::string name() const;
     bool waitChosen(int timeoutMs) const;
 
+    // One start's outputs, shared with its opener thread: an opener that stop() gave up on only
+    // touches its own run, which outlives it and which nothing installs into after the stop.
+    struct Run;
+
 private:
-    void starterMain(Output kind);
-    void nosoundMain();
+    std::shared_ptr<Run> current() const;
 
-    int rate_ = 44100;
-    unsigned frames_ = 1024;
-    RenderFn render_;
-
-    mutable std::mutex mutex_;
-    mutable std::condition_variable cv_;
-    std::string name_;  // "" until chosen
-    bool stopping_ = false;
-    bool starterDone_ = true;
+    mutable std::mutex mutex_;  // guards run_
+    std::shared_ptr<Run> run_;
     std::thread starter_;
-    std::thread nosound_;
-    std::unique_ptr<RtAudio> device_;
-    std::unique_ptr<PulseOutput> pulse_;
 };
 
 // Output kind from SOUNDLIB_OUTPUT when kind is Auto.

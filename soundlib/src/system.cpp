@@ -48,6 +48,10 @@ unsigned Sound::lengthMs() const {
 
 namespace {
 constexpr size_t kStreamChunk = 4096;
+// Positions stay below 2^53 (exact in a double) and a play moves at most kMaxFrequency / rate frames
+// a frame, so a position past any file still converts to a frame index.
+constexpr uint64_t kMaxPosition = uint64_t(1) << 53;
+constexpr float kMaxFrequency = 1e9f;
 
 struct Voice {
     bool active = false;
@@ -119,10 +123,9 @@ struct System::Impl {
     }
 
     void streamRewind(Voice& v, int64_t frame) {
-        v.reader->seek(frame);
+        v.eof = !v.reader->seek(frame);  // past the end: nothing more to read there
         v.bufStart = frame;
         v.bufLen = 0;
-        v.eof = false;
     }
 
     void mixVoice(Voice& v, float* out, size_t frames) {
@@ -133,18 +136,17 @@ struct System::Impl {
         const float gr = v.volume * (v.pan < 0.f ? 1.f + v.pan : 1.f);
         const int64_t n = static_cast<int64_t>(s.frames);
         for (size_t i = 0; i < frames; ++i) {
-            int64_t idx = static_cast<int64_t>(v.pos);
             const float* f0;
             const float* f1;
-            if (!s.stream) {
-                if (idx >= n) {
-                    if (!v.loop || n == 0) {
-                        v.clear();
-                        return;
-                    }
-                    v.pos = std::fmod(v.pos, static_cast<double>(n));
-                    idx = static_cast<int64_t>(v.pos);
+            if (!s.stream && v.pos >= static_cast<double>(n)) {
+                if (!v.loop || n == 0) {
+                    v.clear();
+                    return;
                 }
+                v.pos = std::fmod(v.pos, static_cast<double>(n));
+            }
+            int64_t idx = static_cast<int64_t>(v.pos);
+            if (!s.stream) {
                 f0 = s.samples.data() + idx * ch;
                 f1 = idx + 1 < n ? f0 + ch : (v.loop ? s.samples.data() : f0);
             } else if (!streamFetch(v, idx, &f0, &f1)) {
@@ -347,7 +349,7 @@ Result Channel::setPan(float pan) {
 }
 Result Channel::setFrequency(float hz) {
     SOUNDLIB_WITH_VOICE(Result::InvalidHandle)
-    v->frequency = std::isfinite(hz) ? std::max(hz, 0.f) : 0.f;
+    v->frequency = std::isfinite(hz) ? std::clamp(hz, 0.f, kMaxFrequency) : 0.f;
     return Result::Ok;
 }
 Result Channel::setLoop(bool loop) {
@@ -357,6 +359,7 @@ Result Channel::setLoop(bool loop) {
 }
 Result Channel::setPosition(uint64_t frame) {
     SOUNDLIB_WITH_VOICE(Result::InvalidHandle)
+    frame = std::min(frame, kMaxPosition);
     v->pos = static_cast<double>(frame);
     if (v->sound->isStream()) system_->impl_->streamRewind(*v, static_cast<int64_t>(frame));
     return Result::Ok;

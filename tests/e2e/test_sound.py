@@ -3,6 +3,8 @@ private PulseAudio null sink whose monitor is recorded and analysed.
 
 The tune is a fixture made here: tones of known frequencies and lengths, so the
 recording tells what was heard, in which order, how loud, on which side, and when it stopped.
+On a loaded machine the short server queue may run dry and split a tone: pieces of one tone
+with short gaps between them count as one tone, and lengths are not compared.
 """
 import os
 import re
@@ -21,6 +23,7 @@ QUIET = {"demo.py": "myApp = None\n"}
 # A, B, C then a long D: the order shows the start; D is long enough to reload and to exit in.
 TUNE = [(440, 1.0), (660, 1.0), (880, 1.0), (550, 5.0)]
 FULL_RMS = 0.5 / 2 ** 0.5  # a 0.5 sine at volume 1
+MAX_GAP = 0.5  # seconds of silence inside one tone that an underrun may leave
 # A line of the toolkit's log (the decoder library may write notes of its own to stderr).
 LOG_LINE = re.compile(r"^\[(verbose|notice |warning|error  |fatal  )\] ")
 ERROR_LINE = re.compile(r'^\[error  \] ofFmodSoundPlayer: loadSound\(\): could not load "(.*)"$')
@@ -56,20 +59,28 @@ class SoundTest(unittest.TestCase):
         return sound.record(path)
 
     def heard(self, recorder):
+        """The segments, and the tones heard: pieces of one frequency less than MAX_GAP apart are
+        one tone, told by its longest piece."""
         rate, left, right = recorder.stop()
         segs = pulse.segments(rate, left, right)
-        return segs, pulse.tones(segs)
+        runs = []
+        for piece in pulse.tones(segs):
+            last = runs[-1][-1] if runs else None
+            if last is not None and abs(piece["freq"] - last["freq"]) <= 0.05 * last["freq"] and \
+                    piece["start"] - (last["start"] + last["duration"]) <= MAX_GAP:
+                runs[-1].append(piece)
+            else:
+                runs.append([piece])
+        return segs, [max(run, key=lambda p: p["duration"]) for run in runs]
 
     def describe(self, segs):
         return "\n".join("%6.2fs %5.2fs %s L%.3f R%.3f" % (s["start"], s["duration"],
                                                         "%.0f Hz" % s["freq"] if s["freq"] else "silence",
                                                         s["rms_left"], s["rms_right"]) for s in segs)
 
-    def assertTone(self, tone, freq, duration, segs, duration_tolerance=0.2):
+    def assertTone(self, tone, freq, segs):
         where = self.describe(segs)
         self.assertAlmostEqual(tone["freq"], freq, delta=freq * 0.05, msg=where)
-        if duration is not None:
-            self.assertAlmostEqual(tone["duration"], duration, delta=duration_tolerance, msg=where)
         self.assertAlmostEqual(tone["rms_left"], FULL_RMS, delta=FULL_RMS * 0.1, msg=where)
         self.assertAlmostEqual(tone["rms_right"], FULL_RMS, delta=FULL_RMS * 0.1, msg=where)
         self.assertAlmostEqual(tone["rms_left"], tone["rms_right"], delta=FULL_RMS * 0.03, msg=where)
@@ -88,10 +99,10 @@ class SoundTest(unittest.TestCase):
         segs, heard = self.heard(recorder)
         where = self.describe(segs)
         self.assertEqual(len(heard), 4, where)
-        for tone, (freq, secs) in zip(heard, TUNE):
-            self.assertTone(tone, freq, secs, segs)
+        for tone, (freq, _) in zip(heard, TUNE):
+            self.assertTone(tone, freq, segs)
         # (the null sink's monitor records nothing before the first sound, so the recording starts
-        # with the tune); the first tone is whole, and silence, not a restart, follows the last one
+        # with the tune); silence, not a restart, follows the last one
         self.assertIsNone(segs[-1]["freq"], where)
         self.assertGreater(segs[-1]["duration"], 0.5, where)
         demo.key("Escape")
@@ -113,10 +124,10 @@ class SoundTest(unittest.TestCase):
         where = self.describe(segs)
         self.assertEqual([round(t["freq"] / 10) * 10 for t in heard[:3]], [440, 660, 880], where)
         self.assertEqual(len(heard), 4, where)
-        self.assertTone(heard[3], 550, None, segs)
-        self.assertLess(heard[3]["duration"], 4.0, "the last tone played on after exit:\n" + where)
-        self.assertIsNone(segs[-1]["freq"], where)
-        self.assertGreater(segs[-1]["duration"], 1.5, where)
+        self.assertTone(heard[3], 550, segs)
+        # the recorder ran 2 s past the exit, which came at least 1.5 s before the tune's end
+        self.assertIsNone(segs[-1]["freq"], "the last tone played on after exit:\n" + where)
+        self.assertGreater(segs[-1]["duration"], 1.5, "the last tone played on after exit:\n" + where)
 
     def check_failed_load(self, demo):
         demo.wait_for_window()

@@ -1,6 +1,7 @@
 #include "ofFmodSoundPlayer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "ofLog.h"
 #include "ofUtils.h"
@@ -109,7 +110,7 @@ void ofFmodSoundPlayer::setMultiPlay(bool bMp) { bMultiPlay = bMp; }
 
 void ofFmodSoundPlayer::setPosition(float pct) {
     if (!getIsPlaying()) return;
-    pct = std::clamp(pct, 0.0f, 1.0f);
+    pct = std::isfinite(pct) ? std::clamp(pct, 0.0f, 1.0f) : 0.0f;
     channel.setPosition(static_cast<uint64_t>(static_cast<double>(length) * pct));
 }
 

@@ -88,9 +88,9 @@ public:
     Result setPaused(bool paused);
     Result setVolume(float volume);      // 0 = silent, 1 = full; clamped to 0..inf
     Result setPan(float pan);            // -1 left .. 1 right, clamped; balance law, 0 = both sides full
-    Result setFrequency(float hz);       // playback rate in Hz; the sound's own rate = speed 1; clamped >= 0
+    Result setFrequency(float hz);       // playback rate in Hz; the sound's own rate = speed 1; clamped to 0..1e9
     Result setLoop(bool loop);
-    Result setPosition(uint64_t frame);  // PCM frame of the sound; past the end: the play ends (or wraps when looping)
+    Result setPosition(uint64_t frame);  // PCM frame of the sound (at most 2^53); past the end: the play ends (or wraps when looping)
     Result setPositionMs(unsigned ms);
 
     bool getPaused() const;

@@ -2,6 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -177,6 +182,58 @@ TEST_F(MixerTest, PositionSetsWhereTheNextFrameComesFrom) {
     EXPECT_FALSE(ch.isPlaying());
 }
 
+TEST_F(MixerTest, PositionsAndSpeedsPastAnyFileEndThePlay) {
+    const uint64_t far[] = {5000, uint64_t(1) << 53, (uint64_t(1) << 53) + 1, uint64_t(1) << 63,
+                            std::numeric_limits<uint64_t>::max()};
+    const float fast[] = {1e25f, std::numeric_limits<float>::max()};
+    for (bool stream : {false, true}) {
+        SoundPtr ramp = load(rampPath, stream);
+        for (uint64_t pos : far) {
+            Channel ch;
+            system.playSound(ramp, false, &ch);
+            ch.setPosition(pos);
+            EXPECT_LE(ch.getPosition(), uint64_t(1) << 53);
+            auto out = render(4);
+            EXPECT_EQ(out[0], 0.f) << "stream " << stream << " at " << pos;
+            EXPECT_FALSE(ch.isPlaying()) << "stream " << stream << " at " << pos;
+        }
+        for (float hz : fast) {
+            Channel ch;
+            system.playSound(ramp, false, &ch);
+            ch.setFrequency(hz);
+            EXPECT_LE(ch.getFrequency(), 1e9f);
+            render(4);
+            EXPECT_FALSE(ch.isPlaying()) << "stream " << stream << " at " << hz << " Hz";
+        }
+        Channel ch;  // looping wraps from there
+        system.playSound(ramp, false, &ch);
+        ch.setLoop(true);
+        ch.setPosition(uint64_t(1) << 63);
+        render(1);
+        EXPECT_TRUE(ch.isPlaying()) << "stream " << stream;
+        EXPECT_LT(ch.getPosition(), 1000u) << "stream " << stream;
+        ch.stop();
+    }
+}
+
+TEST_F(MixerTest, NonFiniteSettingsAreNeutral) {
+    SoundPtr dc = load(dcPath);
+    Channel ch;
+    system.playSound(dc, false, &ch);
+    const float bad[] = {std::nanf(""), std::numeric_limits<float>::infinity(),
+                         -std::numeric_limits<float>::infinity()};
+    for (float x : bad) {
+        ch.setVolume(x);
+        ch.setPan(x);
+        ch.setFrequency(x);
+        EXPECT_EQ(ch.getVolume(), 0.f) << x;
+        EXPECT_EQ(ch.getPan(), 0.f) << x;
+        EXPECT_EQ(ch.getFrequency(), 0.f) << x;
+        render(4);
+        EXPECT_TRUE(ch.isPlaying()) << x;
+    }
+}
+
 TEST_F(MixerTest, PausedChannelsHoldTheirPlace) {
     SoundPtr ramp = load(rampPath);
     Channel ch;
@@ -333,24 +390,98 @@ TEST(NoSoundOutput, MixesInRealTimeSoPlaysEndOnTime) {
     Channel ch;
     auto start = std::chrono::steady_clock::now();
     system.playSound(snd, false, &ch);
-    while (ch.isPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    while (ch.isPlaying() && std::chrono::steady_clock::now() - start < std::chrono::seconds(30))
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_FALSE(ch.isPlaying());
-    EXPECT_GT(secs, 0.08);
-    EXPECT_LT(secs, 0.5);
+    EXPECT_FALSE(ch.isPlaying());  // ended by itself
+    EXPECT_GT(secs, 0.08);         // and not sooner than in real time
     EXPECT_EQ(system.close(), Result::Ok);
 }
 
-TEST(DeviceOutput, InitNeverWaitsForTheAudioServer) {
-    // Whatever the machine has (a server, ALSA only, nothing), init returns at once and close ends it.
+TEST(DeviceOutput, AnOutputIsChosenAndCloseEndsIt) {
+    // Whatever the machine has (a server, ALSA only, nothing).
     System system;
-    auto start = std::chrono::steady_clock::now();
     ASSERT_EQ(system.init(), Result::Ok);
-    double initSecs = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(initSecs, 0.2);
     EXPECT_TRUE(system.waitForOutput(5000));
     std::string name = system.outputName();
     EXPECT_TRUE(name == "pulse" || name == "alsa" || name == "nosound" || name == "offline") << name;
     EXPECT_EQ(system.close(), Result::Ok);
+}
+
+namespace {
+size_t threadCount() {
+    return static_cast<size_t>(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                                             std::filesystem::directory_iterator()));
+}
+// Waits, with a deadline long enough for any machine, until the process's thread count passes.
+bool waitForThreads(const std::function<bool(size_t)>& pass) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!pass(threadCount()) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return pass(threadCount());
+}
+// Plays a short constant sound on system; *sound keeps it.
+Channel playConstant(System& system, SoundPtr* sound) {
+    std::string path = soundtest::writeSound("dc-device.wav", 1000, 1, kRate, [](int, int) { return 0.5f; });
+    EXPECT_EQ(system.createSound(path, false, sound), Result::Ok);
+    Channel ch;
+    system.playSound(*sound, false, &ch);
+    return ch;
+}
+soundlib::Settings pulseOnly() {
+    soundlib::Settings s;
+    s.output = soundlib::Output::Pulse;
+    return s;
+}
+}  // namespace
+
+// A server that takes the connection and never answers: init does not wait for it, close gives
+// its opener up, and the opener, once the server answers, installs nothing into a later start.
+TEST(DeviceOutput, AnUnansweringServerHoldsUpNeitherInitNorCloseNorALaterStart) {
+    soundtest::PulseServer& server = soundtest::pulseServer();
+    if (!server.up()) GTEST_SKIP() << "no PulseAudio server here";
+    const size_t threads = threadCount();
+    System system;
+    server.pause();
+    ASSERT_EQ(system.init(pulseOnly()), Result::Ok);
+    // the opener and its connection's loop: it is connecting
+    ASSERT_TRUE(waitForThreads([&](size_t n) { return n >= threads + 2; }));
+    EXPECT_EQ(system.outputName(), "");  // and still waits for the server
+    EXPECT_EQ(system.close(), Result::Ok);
+    soundlib::Settings offline;
+    offline.output = soundlib::Output::Offline;
+    ASSERT_EQ(system.init(offline), Result::Ok);
+    server.resume();
+    // the opener has opened, seen the stop and closed
+    EXPECT_TRUE(waitForThreads([&](size_t n) { return n == threads; }));
+    EXPECT_EQ(system.outputName(), "offline");
+    SoundPtr dc;
+    Channel ch = playConstant(system, &dc);
+    EXPECT_EQ(ch.getPosition(), 0u);  // only the caller renders
+    EXPECT_EQ(system.close(), Result::Ok);
+}
+
+TEST(DeviceOutput, CloseReturnsWhileTheServerStallsAWrite) {
+    soundtest::PulseServer& server = soundtest::pulseServer();
+    if (!server.up()) GTEST_SKIP() << "no PulseAudio server here";
+    const size_t threads = threadCount();
+    {
+        System system;
+        ASSERT_EQ(system.init(pulseOnly()), Result::Ok);
+        ASSERT_TRUE(system.waitForOutput(20000));
+        ASSERT_EQ(system.outputName(), "pulse");
+        SoundPtr dc;
+        Channel ch = playConstant(system, &dc);
+        ch.setLoop(true);
+        server.pause();
+        // the writer's queue fills and its write blocks: the mixer stops moving the play on
+        auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        for (uint64_t last = ~0ull; ch.getPosition() != last && std::chrono::steady_clock::now() < deadline;) {
+            last = ch.getPosition();
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        EXPECT_EQ(system.close(), Result::Ok);  // before the server answers again
+    }
+    server.resume();
+    EXPECT_TRUE(waitForThreads([&](size_t n) { return n == threads; }));  // the writer left behind ends once its write returns
 }

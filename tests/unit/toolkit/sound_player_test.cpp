@@ -2,14 +2,19 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
 #include "../soundlib/sound_fixtures.h"
+#include "ofAppRunner.h"
+#include "ofBaseApp.h"
 #include "ofFmodSoundPlayer.h"
 #include "ofLog.h"
 #include "ofSoundPlayer.h"
+#include "ofSoundStream.h"
 #include "ofUtils.h"
 
 namespace {
@@ -178,6 +183,20 @@ TEST_F(SoundPlayerTest, SettingsApplyToThePlayingChannelAndToTheNextPlay) {
     EXPECT_FALSE(player.getIsPlaying());
 }
 
+TEST_F(SoundPlayerTest, NonFinitePositionsStartFromTheBeginning) {
+    for (bool stream : {false, true}) {
+        ofSoundPlayer player;
+        ASSERT_TRUE(player.loadSound("ramp.wav", stream));
+        for (float pct : {std::nanf(""), std::numeric_limits<float>::infinity()}) {
+            player.play();
+            render(500);
+            player.setPosition(pct);
+            EXPECT_EQ(player.getPosition(), 0.f) << pct;
+            EXPECT_FLOAT_EQ(render(2)[2], 0.001f) << pct;
+        }
+    }
+}
+
 TEST_F(SoundPlayerTest, StreamedLoadPlaysTheSameAsDecoded) {
     ofSoundPlayer player;
     ASSERT_TRUE(player.loadSound("ramp.wav", true));
@@ -205,4 +224,40 @@ TEST_F(SoundPlayerTest, ShutdownClosesTheLibraryAndLaterUnloadsAreHarmless) {
     EXPECT_TRUE(again.loadSound("dc.wav"));
     EXPECT_TRUE(sys().isInitialised());
     ofSoundShutdown();
+}
+
+namespace {
+// Opens the sound stream at set-up; dies with 3 if it is still open when the app is destroyed.
+class StreamApp : public ofBaseApp {
+public:
+    void setup() override {
+        if (!ofSoundStreamSetup(2, 0, 44100, 256, 4)) _exit(4);
+    }
+    ~StreamApp() override {
+        if (ofSoundStreamIsOpen()) _exit(3);
+    }
+};
+
+class HeadlessWindow : public ofAppBaseWindow {
+public:
+    void setupOpenGL(int, int, ofWindowMode) override {}
+    void runAppViaInfiniteLoop(ofBaseApp*) override { ofNotifySetup(); }
+    int getWidth() const override { return 1280; }
+    int getHeight() const override { return 720; }
+    void setVerticalSync(bool) override {}
+};
+}  // namespace
+
+// The stream's device thread calls the app: the exit path closes it before the app goes.
+TEST(SoundStreamExit, TheStreamIsClosedBeforeTheAppIsDestroyed) {
+    if (!soundtest::pulseServer().up()) GTEST_SKIP() << "no PulseAudio server here";
+    EXPECT_EXIT(
+        {
+            setenv("SOUNDLIB_OUTPUT", "pulse", 1);
+            HeadlessWindow window;
+            ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
+            ofRunApp(new StreamApp());
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
