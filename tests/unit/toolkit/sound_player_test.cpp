@@ -59,7 +59,7 @@ protected:
 };
 }  // namespace
 
-TEST_F(SoundPlayerTest, ConstructionTouchesNoLibraryAndForwardsToAnFmodPlayer) {
+TEST_F(SoundPlayerTest, ConstructionTouchesNoLibraryAndForwardsToItsPlayerImplementation) {
     ofSoundPlayer player;
     EXPECT_NE(std::dynamic_pointer_cast<ofFmodSoundPlayer>(player.getPlayer()), nullptr);
     EXPECT_FALSE(player.isLoaded());
