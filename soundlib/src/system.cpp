@@ -283,8 +283,6 @@ Result System::stopAll() {
     return Result::Ok;
 }
 
-Result System::update() { return isInitialised() ? Result::Ok : Result::NotInitialised; }
-
 void System::render(float* out, size_t frames) {
     std::fill(out, out + frames * 2, 0.f);
     std::lock_guard<std::mutex> lock(impl_->mutex);

@@ -52,13 +52,7 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     int argc = 1;
     glutInit(&argc, argv);
 
-    if (displayString.empty()) {
-        unsigned int displayMode = GLUT_RGBA | GLUT_ALPHA | GLUT_DEPTH;
-        displayMode |= doubleBuffered ? GLUT_DOUBLE : GLUT_SINGLE;
-        glutInitDisplayMode(displayMode);
-    } else {
-        glutInitDisplayString(displayString.c_str());
-    }
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_ALPHA | GLUT_DEPTH);
 
     glutInitWindowSize(w, h);
     glutCreateWindow("");

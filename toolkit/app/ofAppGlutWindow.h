@@ -1,7 +1,5 @@
 #pragma once
-// The window on GLUT: RGBA, double-buffered, alpha and depth, no title.
-#include <string>
-
+// The window on GLUT: RGBA, double-buffered, alpha and depth, no stencil or multisampling, no title.
 #include "ofAppBaseWindow.h"
 
 class ofAppGlutWindow : public ofAppBaseWindow {
@@ -13,11 +11,4 @@ public:
     int getWidth() const override;
     int getHeight() const override;
     void setVerticalSync(bool enabled) override;
-
-    void setGlutDisplayString(const std::string& display) { displayString = display; }
-    void setDoubleBuffering(bool on) { doubleBuffered = on; }
-
-private:
-    std::string displayString;
-    bool doubleBuffered = true;
 };

@@ -134,7 +134,6 @@ void ofExit(int status) {
 bool ofIsMainThread() { return mainThread == std::thread::id() || std::this_thread::get_id() == mainThread; }
 
 ofBaseApp* ofGetAppPtr() { return appHolder().get(); }
-ofAppBaseWindow* ofGetWindowPtr() { return currentWindow.get(); }
 void ofSetEscapeQuitsApp(bool quits) { escapeQuits = quits; }
 
 int ofGetWidth() { return currentWindow ? currentWindow->getWidth() : 0; }

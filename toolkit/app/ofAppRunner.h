@@ -18,7 +18,6 @@ void ofExit(int status = 0);
 bool ofIsMainThread();
 
 ofBaseApp* ofGetAppPtr();
-ofAppBaseWindow* ofGetWindowPtr();
 void ofSetEscapeQuitsApp(bool quits);
 
 int ofGetWidth();

@@ -18,10 +18,6 @@ void ofSoundStopAll() {
     if (soundLibraryStarted) sys().stopAll();
 }
 
-void ofSoundUpdate() {
-    if (soundLibraryStarted) sys().update();
-}
-
 void ofFmodSoundPlayer::initializeSoundLibrary() {
     if (soundLibraryStarted) return;
     soundlib::Settings settings;
@@ -76,7 +72,6 @@ void ofFmodSoundPlayer::play() {
     setPan(pan);
     channel.setFrequency(internalFreq * speed);
     channel.setLoop(bLoop);
-    sys().update();
 }
 
 void ofFmodSoundPlayer::stop() { channel.stop(); }

@@ -8,7 +8,6 @@
 // Closes the sound library of the process if it was started (the toolkit's exit path calls it).
 void ofSoundShutdown();
 void ofSoundStopAll();
-void ofSoundUpdate();
 
 class ofFmodSoundPlayer : public ofBaseSoundPlayer {
 public:

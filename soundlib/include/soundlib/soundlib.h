@@ -130,7 +130,6 @@ public:
     // volume 1, pan 0, the sound's own frequency, looping off.
     Result playSound(const SoundPtr& sound, bool paused, Channel* out);
     Result stopAll();
-    Result update();  // nothing to do: channels are freed by the mixer; kept for the player's contract
 
     // The mixer: renders frames of interleaved stereo float into out, advancing every channel.
     void render(float* out, size_t frames);
