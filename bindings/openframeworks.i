@@ -44,6 +44,8 @@
 
 %include <std_string.i>
 %include <std_vector.i>
+%include "safety.i"
+%include "containers.i"
 %template(IntVector) std::vector<int>;
 %template(FloatVector) std::vector<float>;
 %template(StringVector) std::vector<std::string>;
@@ -70,7 +72,6 @@ void log(ofLogLevel level, const std::string& message) { ofLog(level, message); 
 %include "ofUtils.h"
 %include "ofAppRunner.h"
 %include "ofEvents.h"
-%include "containers.i"
 %include "ofMath.h"
 %include "ofVectorMath.h"
 %include "ofColor.h"

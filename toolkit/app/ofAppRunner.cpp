@@ -23,7 +23,8 @@ bool escapeQuits = true;
 int mouseX = 0;
 int mouseY = 0;
 
-std::thread::id mainThread;
+// Static initialisation runs on the main thread.
+const std::thread::id mainThread = std::this_thread::get_id();
 // Set by ofExit on another thread; the main thread ends the process at its next frame.
 std::atomic<bool> exitRequested{false};
 std::atomic<int> requestedStatus{0};
@@ -117,7 +118,6 @@ void ofRunApp(ofBaseApp* app) {
         exitHandlerRegistered = true;
     }
     ofRecordWorkingDirectory();
-    mainThread = std::this_thread::get_id();
     addListeners(app);
     lastFrame = std::chrono::steady_clock::now();
     currentWindow->runAppViaInfiniteLoop(app);
@@ -131,7 +131,7 @@ void ofExit(int status) {
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
-bool ofIsMainThread() { return mainThread == std::thread::id() || std::this_thread::get_id() == mainThread; }
+bool ofIsMainThread() { return std::this_thread::get_id() == mainThread; }
 
 ofBaseApp* ofGetAppPtr() { return appHolder().get(); }
 void ofSetEscapeQuitsApp(bool quits) { escapeQuits = quits; }

@@ -1,5 +1,9 @@
 #include "ofBaseRenderer.h"
 
+#include <stdexcept>
+
+#include "ofAppRunner.h"
+
 #include "ofGL.h"
 #include "ofGLProgrammableRenderer.h"
 #include "ofGLRenderer.h"
@@ -36,4 +40,8 @@ void ofBaseRenderer::startRender(int width, int height) {
 void ofBaseRenderer::clear(const ofColor& color) {
     glClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void ofRequireDrawingThread(const char* call) {
+    if (!ofIsMainThread()) throw std::runtime_error(std::string(call) + ": drawing happens on the main thread");
 }

@@ -33,3 +33,9 @@ protected:
 void ofSetCurrentRenderer(const std::string& rendererType, bool setDefaults = false);
 void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer, bool setDefaults = false);
 std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer();
+
+// Drawing belongs to the main thread: the renderer's batch, style and matrices are the frame's, and
+// the main thread flushes them while script threads run. On any other thread this throws
+// std::runtime_error naming the call; every drawing, style, transform, background, blending, text
+// and mesh-drawing call asks it first.
+void ofRequireDrawingThread(const char* call);
