@@ -15,11 +15,13 @@
 %}
 
 // A script's wrong argument is a TypeError, None for a reference included; conversions that SWIG
-// reports as value errors are wrong arguments too. The switch that maps codes to Python's
-// exceptions is defined above, so it keeps its own cases.
+// reports as value or overflow errors (a number outside its C type) are wrong arguments too. The
+// switch that maps codes to Python's exceptions is defined above, so it keeps its own cases.
 %runtime %{
 #undef SWIG_ValueError
 #define SWIG_ValueError SWIG_TypeError
+#undef SWIG_OverflowError
+#define SWIG_OverflowError SWIG_TypeError
 %}
 
 // No C++ exception may cross into the interpreter: the script gets a RuntimeError instead.
@@ -49,6 +51,11 @@
 %template(IntVector) std::vector<int>;
 %template(FloatVector) std::vector<float>;
 %template(StringVector) std::vector<std::string>;
+// Every other such argument (struct members among them) converts as the vectors' own do: the
+// template brought typemaps of its own, which these replace.
+%apply const std::vector<int>& other { const std::vector<int>& };
+%apply const std::vector<float>& other { const std::vector<float>& };
+%apply const std::vector<std::string>& other { const std::vector<std::string>& };
 
 // The frame loop's own entry points: a script runs inside them.
 %rename("$ignore", regextarget=1) "^ofNotify";

@@ -76,6 +76,11 @@ OF_ENUM(ofMouseEventArgs::Type, ofMouseEventArgs::Dragged)
 OF_NOT_EMPTY(front)
 OF_NOT_EMPTY(back)
 OF_NOT_EMPTY(pop_back)
+// The one index SWIG's range check cannot negate.
+%typemap(check) std::vector<int>::difference_type, std::vector<float>::difference_type,
+    std::vector<std::string>::difference_type {
+  if ($1 < -PY_SSIZE_T_MAX) SWIG_exception_fail(SWIG_IndexError, "index out of range");
+}
 %ignore std::vector::iterator;
 %ignore std::vector::begin;
 %ignore std::vector::end;
