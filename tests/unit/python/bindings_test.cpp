@@ -97,9 +97,13 @@ const BindingCase regressions[] = {
      "    def __getitem__(self, i):\n        if i >= 1: raise IndexError(i)\n        return 7\n"
      "outcome(lambda: list(IntVector(Liar())), lambda: list(FloatVector(Liar())), lambda: IntVector([1, 'x']),\n"
      "        lambda: FloatVector([1.0, None]), lambda: StringVector(['a', 3]), lambda: ofMesh().addVertices([1]))\n"
+     "class RaisingLength:\n    def __len__(self): raise KeyError()\n    def __getitem__(self, i): raise KeyError()\n"
+     "outcome(lambda: setattr(ofDragInfo(), 'files', RaisingLength()), lambda: IntVector([1])[-2 ** 63],\n"
+     "        lambda: IntVector([1])[-1], lambda: ofSetFrameRate(2 ** 40))\n"
      "v = IntVector([1, 2, 3])\nfor x in v:\n    v.append(x)\nv[1:3] = Liar()\nprint(list(v), hasattr(v, 'begin'))\n",
      notice({"IndexError IndexError IndexError IndexError IndexError IndexError",
-             "[7] [7.0] TypeError TypeError TypeError TypeError", "[1, 7, 1, 2, 3] False"})},
+             "[7] [7.0] TypeError TypeError TypeError TypeError", "TypeError IndexError 1 TypeError",
+             "[1, 7, 1, 2, 3] False"})},
     {"EnumsOutsideTheirValuesAreValueErrors",
      "def key(t):\n    e = ofKeyEventArgs()\n    e.type = t\n    return e.type\n"
      "outcome(lambda: ofMesh(-1), lambda: ofMesh(7), lambda: log(99, 'x'), lambda: ofEnableBlendMode(-1),\n"
