@@ -3,6 +3,7 @@ server. It fails on a sanitizer report, a crash, a hang or an outcome the script
 shows the call that was running."""
 import os
 import sys
+import tempfile
 import unittest
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
@@ -17,16 +18,17 @@ class BindingFuzzTest(unittest.TestCase):
     def test_no_call_crashes_hangs_or_breaks_a_sanitizer_rule(self):
         with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), "binding_fuzz.py")) as f:
             script = f.read()
-        trace = os.path.join(os.getcwd(), "fuzz-trace-%d.txt" % os.getpid())
+        handle, trace = tempfile.mkstemp(prefix="fuzz-trace-")
+        os.close(handle)
         demo = harness.Demo(harness.server, files={"demo.py": script, "music.mp3": None},
                             env={"FUZZ_SECONDS": str(SECONDS), "FUZZ_TRACE": trace})
         self.addCleanup(demo.stop)
-        self.addCleanup(lambda: os.path.exists(trace) and os.remove(trace))
+        self.addCleanup(os.remove, trace)
         try:
             status = demo.proc.wait(SECONDS + 120)
         except Exception:
             status = "a hang"
-        with open(trace, errors="replace") if os.path.exists(trace) else open(os.devnull) as f:
+        with open(trace, errors="replace") as f:
             last = f.read()
         err = demo.stderr()
         lines = err.splitlines()
