@@ -1,8 +1,8 @@
 // The floor of the software renderer: the benchmark's picture (n filled circles of radius 10 and n
-// lines) drawn by a C++ program with its own GL code, as directly as GL allows: one 20-sided circle
-// drawn n times by instancing from an upload of n centres, then one upload and one draw call for the
-// lines. The shapes are opaque, so it draws without blending. The toolkit only opens the window,
-// clears each frame to the same grey and shows it.
+// lines) drawn by a C++ program with its own GL code, as directly as GL allows: one quad, cut to the
+// 20-sided circle in its fragments, drawn n times by instancing from an upload of n centres, then one
+// upload and one draw call for the lines. The shapes are opaque, so it draws without blending. The
+// toolkit only opens the window, clears each frame to the same grey and shows it.
 // Usage: bench_floor N SECONDS; prints "floor N <n> fps <frames per second>".
 #include <GL/glew.h>
 
@@ -24,18 +24,35 @@ constexpr float RADIUS = 10;
 
 const char* const VERTEX_SHADER = R"(#version 150
 uniform vec2 viewport;
+uniform float size;
 in vec2 corner;
 in vec2 centre;
+out vec2 uv;
 void main() {
-    vec2 p = corner + centre;
+    uv = corner;
+    vec2 p = corner * size + centre;
     gl_Position = vec4(p.x * 2.0 / viewport.x - 1.0, 1.0 - p.y * 2.0 / viewport.y, 0.0, 1.0);
 }
 )";
 
+// The circle is a quad cut to the polygon: folded into the first quadrant, a pixel is inside when it
+// lies within the apothem along the five edge normals there.
 const char* const FRAGMENT_SHADER = R"(#version 150
 uniform vec4 color;
+uniform bool cut;
+uniform vec2 normals[5];
+uniform float apothem;
+in vec2 uv;
 out vec4 fragColor;
-void main() { fragColor = color; }
+void main() {
+    if (cut) {
+        vec2 q = abs(uv);
+        for (int i = 0; i < 5; ++i) {
+            if (dot(q, normals[i]) > apothem) discard;
+        }
+    }
+    fragColor = color;
+}
 )";
 
 GLuint shader(GLenum kind, const char* source) {
@@ -78,19 +95,25 @@ public:
         glUseProgram(program);
         viewportLocation = glGetUniformLocation(program, "viewport");
         colorLocation = glGetUniformLocation(program, "color");
+        sizeLocation = glGetUniformLocation(program, "size");
+        cutLocation = glGetUniformLocation(program, "cut");
 
-        // The circle: a fan of the regular polygon, first corner at angle 0, as the toolkit cuts it.
-        std::vector<Point> fan;
-        for (int i = 0; i < SIDES; ++i) {
-            double a = 2 * M_PI * i / SIDES;
-            fan.push_back({static_cast<float>(RADIUS * std::cos(a)), static_cast<float>(RADIUS * std::sin(a))});
+        // The circle: a regular polygon, first corner at angle 0, as the toolkit cuts it.
+        float normals[10];
+        for (int i = 0; i < 5; ++i) {
+            double a = 2 * M_PI * (i + 0.5) / SIDES;
+            normals[2 * i] = static_cast<float>(std::cos(a));
+            normals[2 * i + 1] = static_cast<float>(std::sin(a));
         }
+        glUniform2fv(glGetUniformLocation(program, "normals"), 5, normals);
+        glUniform1f(glGetUniformLocation(program, "apothem"), static_cast<float>(std::cos(M_PI / SIDES)));
+        const Point quad[4] = {{-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
         glGenVertexArrays(1, &circles);
         glBindVertexArray(circles);
         GLuint shape;
         glGenBuffers(1, &shape);
         glBindBuffer(GL_ARRAY_BUFFER, shape);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(fan.size() * sizeof(Point)), fan.data(), GL_STATIC_DRAW);
+        glBufferData(GL_ARRAY_BUFFER, sizeof quad, quad, GL_STATIC_DRAW);
         glEnableVertexAttribArray(CORNER);
         glVertexAttribPointer(CORNER, 2, GL_FLOAT, GL_FALSE, sizeof(Point), nullptr);
         glGenBuffers(1, &centreBuffer);
@@ -128,13 +151,17 @@ public:
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(centres.size() * sizeof(Point)), centres.data(),
                      GL_STREAM_DRAW);
         glUniform4f(colorLocation, 40 / 255.f, 120 / 255.f, 220 / 255.f, 1);
-        glDrawArraysInstanced(GL_TRIANGLE_FAN, 0, SIDES, n);
+        glUniform1f(sizeLocation, RADIUS);
+        glUniform1i(cutLocation, 1);
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, n);
 
         glBindVertexArray(lines);
         glBindBuffer(GL_ARRAY_BUFFER, lineBuffer);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ends.size() * sizeof(Point)), ends.data(),
                      GL_STREAM_DRAW);
         glUniform4f(colorLocation, 230 / 255.f, 60 / 255.f, 40 / 255.f, 1);
+        glUniform1f(sizeLocation, 1);
+        glUniform1i(cutLocation, 0);
         glDrawArrays(GL_LINES, 0, 2 * n);
 
         // Frames are counted after a second of warm-up.
@@ -156,7 +183,7 @@ private:
     unsigned long long startFrame = 0;
     float startTime = 0;
     GLuint circles = 0, lines = 0, centreBuffer = 0, lineBuffer = 0;
-    GLint viewportLocation = -1, colorLocation = -1;
+    GLint viewportLocation = -1, colorLocation = -1, sizeLocation = -1, cutLocation = -1;
     std::vector<Point> centres, ends;
 };
 }  // namespace
