@@ -35,8 +35,8 @@ void main() {
 }
 )";
 
-// The circle is a quad cut to the polygon: folded into the first quadrant, a pixel is inside when it
-// lies within the apothem along the five edge normals there.
+// The circle is a quad cut to the polygon. A pixel within its inner circle is inside; past it, folded
+// into the first quadrant, it is inside when it lies within the apothem along the five edge normals there.
 const char* const FRAGMENT_SHADER = R"(#version 150
 uniform vec4 color;
 uniform bool cut;
@@ -45,7 +45,7 @@ uniform float apothem;
 in vec2 uv;
 out vec4 fragColor;
 void main() {
-    if (cut) {
+    if (cut && dot(uv, uv) > apothem * apothem) {
         vec2 q = abs(uv);
         for (int i = 0; i < 5; ++i) {
             if (dot(q, normals[i]) > apothem) discard;
