@@ -66,7 +66,7 @@ protected:
     ofColor background{200, 200, 200, 255};
 };
 
-// The current renderer, held by the drawing layer. Without one, drawing calls do nothing.
+// The current renderer, held by the drawing layer (ofGraphics.cpp). Without one, drawing calls do nothing.
 void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer, bool setDefaults = false);
 std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer();
 // Makes a new renderer of the type named ("ProgrammableGL" or "GL") the current one.
