@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Frames per second of a script drawing N filled circles (radius 10) and N lines, one call per shape,
-next to the floor program that sends the same picture as one upload and two draw calls.
+next to the floor program, which draws the same picture with GL code of its own: two uploads and two
+draw calls a frame.
 Runs both under Xvfb with Mesa's software renderer and prints a table.
 
 Usage: run_bench.py BUILD_DIR [SECONDS]"""
