@@ -12,7 +12,7 @@
 TEST(Event, ListenersRunInOrderAndCanBeRemovedByOwnerAndTag) {
     ofEvent<int> event;
     std::vector<std::string> calls;
-    int a, b;
+    int a = 0, b = 0;  // owners: only their addresses count
     event.add(&a, 0, [&](int& v) { calls.push_back("a0:" + std::to_string(v)); });
     event.add(&a, 1, [&](int&) { calls.push_back("a1"); });
     event.add(&b, 0, [&](int&) { calls.push_back("b0"); });
