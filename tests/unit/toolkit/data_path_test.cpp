@@ -66,6 +66,26 @@ TEST(DataPath, DisabledResolutionLeavesNameAndWorkingDirectoryAlone) {
     EXPECT_EQ(cwd(), before);
 }
 
+TEST(DataPath, TheAbsoluteFormOfARelativeRootStandsInTheRecordedWorkingDirectory) {
+    std::string before = cwd();
+    char tmpl[] = "/tmp/datapathXXXXXX";
+    std::string recorded = mkdtemp(tmpl);
+    ASSERT_EQ(chdir(recorded.c_str()), 0);
+    ofRecordWorkingDirectory();
+    ofSetDataPathRoot("data");
+
+    ASSERT_EQ(chdir("/"), 0);  // as a script may: the absolute form still means the recorded folder
+    EXPECT_EQ(ofToDataPath("music.mp3", true), recorded + "/data/music.mp3");
+    EXPECT_EQ(ofToDataPath("music.mp3", false), "data/music.mp3");
+    EXPECT_EQ(ofToDataPath("/abs/file", true), "/abs/file");
+    ofSetDataPathRoot(ofFilePath_getExecutableDir() + "data");
+    EXPECT_EQ(ofToDataPath("music.mp3", true), ofToDataPath("music.mp3", false));
+
+    ASSERT_EQ(chdir(before.c_str()), 0);
+    ASSERT_EQ(rmdir(recorded.c_str()), 0);
+    ofRecordWorkingDirectory();
+}
+
 TEST(ReadTextFile, MissingFileReadsAsEmptyText) {
     EXPECT_EQ(ofReadTextFile("/nonexistent/demo.py"), "");
     char tmpl[] = "/tmp/readtextXXXXXX";
