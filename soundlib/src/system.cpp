@@ -324,10 +324,12 @@ void System::render(float* out, size_t frames) {
                 return v.active && v.serial == copy.serial && v.seekCount == copy.seekCount;
             });
             if (it == impl_->voices.end()) continue;
-            if (copy.active)
+            if (copy.active) {
                 it->pos = copy.pos;
-            else
+            } else {
+                copy.feed = std::move(it->feed);  // closed below, outside the lock
                 it->clear();
+            }
         }
     }
     streaming.clear();  // the last reference to an ended play's feed may close its file here
