@@ -64,6 +64,7 @@
 %ignore ofRunApp;
 %ignore ofRecordWorkingDirectory;
 %ignore ofIsMainThread;
+%ignore ofRequireDrawingThread;
 // Listeners are C++ callables; scripts reach the events through their forwarders only.
 %ignore ofCoreEvents;
 %ignore ofEvents;

@@ -12,10 +12,14 @@
 #include "ofUtils.h"
 
 namespace {
-// Process-wide, touched only from the thread that started the interpreter.
-int startedHolders = 0;
-int lockNesting = 0;
-PyThreadState* mainState = nullptr;
+// The addon's process-wide state, touched only from the thread that started the interpreter.
+struct AddonState {
+    int startedHolders = 0;
+    int lockNesting = 0;
+    PyThreadState* mainState = nullptr;
+    bool modulesRegistered = false;  // the built-in modules, registered once before the first start
+};
+AddonState state;
 
 // How long the script's threads get to end after SystemExit before exit gives up on them.
 constexpr double threadGraceSeconds = 1.0;
@@ -52,10 +56,10 @@ sys.stdout = StdoutCatcher()
 class InterpreterLock {
 public:
     InterpreterLock() {
-        if (lockNesting++ == 0) PyEval_RestoreThread(mainState);
+        if (state.lockNesting++ == 0) PyEval_RestoreThread(state.mainState);
     }
     ~InterpreterLock() {
-        if (--lockNesting == 0) mainState = PyEval_SaveThread();
+        if (--state.lockNesting == 0) state.mainState = PyEval_SaveThread();
     }
     InterpreterLock(const InterpreterLock&) = delete;
     InterpreterLock& operator=(const InterpreterLock&) = delete;
@@ -148,15 +152,14 @@ bool stopScriptThreads() {
 }
 
 void startPython() {
-    static bool modulesRegistered = false;
-    if (!modulesRegistered) {
+    if (!state.modulesRegistered) {
         PyImport_AppendInittab("_openframeworks", PyInit__openframeworks);
         PyImport_AppendInittab("_openframeworks_extra", PyInit__openframeworks_extra);
-        modulesRegistered = true;
+        state.modulesRegistered = true;
     }
     Py_Initialize();
     // The main thread holds the lock from here until its state is saved below.
-    lockNesting = 1;
+    state.lockNesting = 1;
     PyObject* bindings = PyImport_ImportModule("_openframeworks");
     PyObject* extra = bindings ? PyImport_ImportModule("_openframeworks_extra") : nullptr;
     PyObject* mainModule = extra ? PyImport_AddModule("__main__") : nullptr;
@@ -167,14 +170,14 @@ void startPython() {
     Py_XDECREF(extra);
     Py_XDECREF(bindings);
     if (PyErr_Occurred()) reportError();
-    lockNesting = 0;
-    mainState = PyEval_SaveThread();
+    state.lockNesting = 0;
+    state.mainState = PyEval_SaveThread();
 }
 
 void stopPython() {
     // ofExit called by the script: its call is still running on this thread, so the interpreter
     // must stay up under it.
-    bool callRunning = lockNesting > 0;
+    bool callRunning = state.lockNesting > 0;
     bool threadsEnded;
     {
         InterpreterLock lock;
@@ -183,8 +186,8 @@ void stopPython() {
     // Finalising would join a thread that cannot be stopped and never return; the process is
     // ending anyway and takes such a thread with it.
     if (callRunning || !threadsEnded) return;
-    PyEval_RestoreThread(mainState);
-    mainState = nullptr;
+    PyEval_RestoreThread(state.mainState);
+    state.mainState = nullptr;
     Py_Finalize();
 }
 }  // namespace
@@ -192,7 +195,7 @@ void stopPython() {
 struct ofxPythonObject::Reference {
     explicit Reference(PyObject* object) : object(object) {}
     ~Reference() {
-        if (!object || startedHolders == 0) return;
+        if (!object || state.startedHolders == 0) return;
         InterpreterLock lock;
         Py_DECREF(object);
     }
@@ -248,18 +251,18 @@ ofxPython::~ofxPython() {
     if (!started) return;
     // Given back while the interpreter runs, so the script's objects are freed by it.
     globals = ofxPythonObject();
-    if (startedHolders == 1) stopPython();
-    --startedHolders;
+    if (state.startedHolders == 1) stopPython();
+    --state.startedHolders;
 }
 
 int ofxPython::startInterpreter() {
     if (!started) {
         started = true;
-        if (startedHolders == 0) startPython();
-        ++startedHolders;
+        if (state.startedHolders == 0) startPython();
+        ++state.startedHolders;
     }
     resetGlobals();
-    return startedHolders;
+    return state.startedHolders;
 }
 
 void ofxPython::resetGlobals() {

@@ -353,6 +353,9 @@ bool DeviceStream::open(int outChannels, int inChannels, int sampleRate, unsigne
     impl_->tick = 0;
     std::string reasons;
     Output wanted = detail::resolveOutput(Output::Auto);
+    // The stream is duplex (the app's input and output blocks in one callback), which libpulse-simple's
+    // one-way streams cannot give: here PulseAudio goes through RtAudio, with its longer queue, while the
+    // mixer's output-only path above keeps libpulse-simple for its short latency.
     std::vector<std::pair<RtAudio::Api, const char*>> apis;
     if (wanted == Output::Auto || wanted == Output::Pulse) apis.push_back({RtAudio::LINUX_PULSE, "pulse"});
     if (wanted == Output::Auto || wanted == Output::Alsa) apis.push_back({RtAudio::LINUX_ALSA, "alsa"});

@@ -53,6 +53,16 @@ constexpr size_t kStreamChunk = 4096;
 constexpr uint64_t kMaxPosition = uint64_t(1) << 53;
 constexpr float kMaxFrequency = 1e9f;
 
+// A streamed play's reader and its window of decoded frames [bufStart, bufStart + bufLen). Only the
+// mixer's thread reads the file through it, and outside the system's lock.
+struct StreamFeed {
+    std::unique_ptr<detail::StreamReader> reader;
+    std::vector<float> buf;
+    int64_t bufStart = 0;
+    size_t bufLen = 0;
+    bool eof = false;
+};
+
 struct Voice {
     bool active = false;
     bool paused = false;
@@ -64,25 +74,26 @@ struct Voice {
     uint64_t serial = 0;
     uint64_t started = 0;
     SoundPtr sound;
-    // streamed sounds: the reader and a window of decoded frames [bufStart, bufStart + bufLen)
-    std::unique_ptr<detail::StreamReader> reader;
-    std::vector<float> buf;
-    int64_t bufStart = 0;
-    size_t bufLen = 0;
-    bool eof = false;
+    // streamed sounds: a position set since the last block, for the mixer to seek the reader to
+    std::shared_ptr<StreamFeed> feed;
+    bool seekPending = false;
+    uint64_t seekCount = 0;
 
     void clear() {
         active = false;
         sound.reset();
-        reader.reset();
-        buf.clear();
-        buf.shrink_to_fit();
+        feed.reset();
     }
 };
 }  // namespace
 
 struct System::Impl {
+    // The system's lock: the voices and the settings, for every thread. Decoded sounds mix under it;
+    // streamed ones mix from copies of their voices outside it, so no caller waits on a disk read.
     mutable std::mutex mutex;
+    // One mixer at a time: the output's thread, or an offline system's caller. Guards streaming.
+    std::mutex renderMutex;
+    std::vector<Voice> streaming;
     bool initialised = false;
     Settings settings;
     std::vector<Voice> voices;
@@ -97,8 +108,7 @@ struct System::Impl {
     }
 
     // Streamed voice: makes frames idx and idx + 1 available where the file has them.
-    bool streamFetch(Voice& v, int64_t idx, const float** f0, const float** f1) {
-        const int ch = v.sound->channels();
+    static bool streamFetch(StreamFeed& v, int ch, int64_t idx, const float** f0, const float** f1) {
         while (!v.eof && idx + 1 >= v.bufStart + static_cast<int64_t>(v.bufLen)) {
             int64_t end = v.bufStart + static_cast<int64_t>(v.bufLen);
             if (idx >= end) {
@@ -122,7 +132,7 @@ struct System::Impl {
         return true;
     }
 
-    void streamRewind(Voice& v, int64_t frame) {
+    static void streamRewind(StreamFeed& v, int64_t frame) {
         v.eof = !v.reader->seek(frame);  // past the end: nothing more to read there
         v.bufStart = frame;
         v.bufLen = 0;
@@ -149,16 +159,16 @@ struct System::Impl {
             if (!s.stream) {
                 f0 = s.samples.data() + idx * ch;
                 f1 = idx + 1 < n ? f0 + ch : (v.loop ? s.samples.data() : f0);
-            } else if (!streamFetch(v, idx, &f0, &f1)) {
-                int64_t length = v.bufStart + static_cast<int64_t>(v.bufLen);
-                if (!v.loop || !v.eof || length <= 0) {
+            } else if (!streamFetch(*v.feed, ch, idx, &f0, &f1)) {
+                int64_t length = v.feed->bufStart + static_cast<int64_t>(v.feed->bufLen);
+                if (!v.loop || !v.feed->eof || length <= 0) {
                     v.clear();
                     return;
                 }
                 v.pos = std::fmod(v.pos, static_cast<double>(length));
                 idx = static_cast<int64_t>(v.pos);
-                streamRewind(v, 0);
-                if (!streamFetch(v, idx, &f0, &f1)) {
+                streamRewind(*v.feed, 0);
+                if (!streamFetch(*v.feed, ch, idx, &f0, &f1)) {
                     v.clear();
                     return;
                 }
@@ -268,10 +278,11 @@ Result System::playSound(const SoundPtr& sound, bool paused, Channel* out) {
     v.serial = ++impl_->serialCounter;
     v.started = ++impl_->startCounter;
     v.sound = sound;
-    v.reader = std::move(reader);
-    v.bufStart = 0;
-    v.bufLen = 0;
-    v.eof = false;
+    if (reader) {
+        v.feed = std::make_shared<StreamFeed>();
+        v.feed->reader = std::move(reader);
+    }
+    v.seekPending = false;
     if (out) *out = Channel(this, static_cast<int>(it - voices.begin()), v.serial);
     return Result::Ok;
 }
@@ -285,10 +296,43 @@ Result System::stopAll() {
 
 void System::render(float* out, size_t frames) {
     std::fill(out, out + frames * 2, 0.f);
-    std::lock_guard<std::mutex> lock(impl_->mutex);
-    if (!impl_->initialised) return;
-    for (Voice& v : impl_->voices)
-        if (v.active && !v.paused) impl_->mixVoice(v, out, frames);
+    std::lock_guard<std::mutex> rendering(impl_->renderMutex);
+    std::vector<Voice>& streaming = impl_->streaming;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        if (!impl_->initialised) return;
+        for (Voice& v : impl_->voices) {
+            if (!v.active || v.paused) continue;
+            if (!v.feed) {
+                impl_->mixVoice(v, out, frames);
+                continue;
+            }
+            streaming.push_back(v);
+            v.seekPending = false;
+        }
+    }
+    // The copies share each play's feed; reading the file here holds up no other thread.
+    for (Voice& copy : streaming) {
+        if (copy.seekPending) Impl::streamRewind(*copy.feed, static_cast<int64_t>(copy.pos));
+        impl_->mixVoice(copy, out, frames);
+    }
+    {
+        std::lock_guard<std::mutex> lock(impl_->mutex);
+        for (Voice& copy : streaming) {
+            // A play stopped, replaced or moved meanwhile keeps what its caller made of it.
+            auto it = std::find_if(impl_->voices.begin(), impl_->voices.end(), [&](const Voice& v) {
+                return v.active && v.serial == copy.serial && v.seekCount == copy.seekCount;
+            });
+            if (it == impl_->voices.end()) continue;
+            if (copy.active) {
+                it->pos = copy.pos;
+            } else {
+                copy.feed = std::move(it->feed);  // closed below, outside the lock
+                it->clear();
+            }
+        }
+    }
+    streaming.clear();  // the last reference to an ended play's feed may close its file here
     for (size_t i = 0; i < frames * 2; ++i) out[i] = std::clamp(out[i], -1.f, 1.f);
 }
 
@@ -359,7 +403,10 @@ Result Channel::setPosition(uint64_t frame) {
     SOUNDLIB_WITH_VOICE(Result::InvalidHandle)
     frame = std::min(frame, kMaxPosition);
     v->pos = static_cast<double>(frame);
-    if (v->sound->isStream()) system_->impl_->streamRewind(*v, static_cast<int64_t>(frame));
+    if (v->feed) {  // the mixer seeks the reader, outside the system's lock
+        v->seekPending = true;
+        ++v->seekCount;
+    }
     return Result::Ok;
 }
 Result Channel::setPositionMs(unsigned ms) {

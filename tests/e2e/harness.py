@@ -20,6 +20,33 @@ BIN = os.environ.get("DEMOHOST_BIN") or os.path.join(
 BUILD_DATA = os.path.join(os.path.dirname(os.path.abspath(BIN)), "data")
 WIDTH, HEIGHT = 1280, 720
 
+# A module the test scripts import to count the frames they draw: it writes the count into the file
+# "frames" in the working folder. Imported modules outlive reloads, so the count goes on across them.
+FRAMES_MODULE = '''
+import os
+count = 0
+def tick():
+    global count
+    count += 1
+    with open("frames.tmp", "w") as f:
+        f.write(str(count))
+    os.replace("frames.tmp", "frames")
+'''
+
+
+def counting(colour=(200, 200, 200), prelude=""):
+    """A script that runs prelude, then paints the background in colour and counts its frames."""
+    return prelude + f'''
+import framecount
+import openframeworks as _of
+class myApp:
+    def update(self): pass
+    def drawbg(self):
+        _of.ofBackground(*{colour!r})
+        framecount.tick()
+    def drawfg(self): pass
+'''
+
 
 class XServer:
     """One Xvfb on a display number it picks itself."""
@@ -72,6 +99,7 @@ class Demo:
             shutil.copytree(BUILD_DATA, self.data)
         else:
             os.makedirs(self.data)
+        self.write("framecount.py", FRAMES_MODULE)
         for name, content in (files or {}).items():
             self.write(name, content)
         self.exe = os.path.join(self.dir, "demohost")
@@ -126,6 +154,26 @@ class Demo:
                                      % (self.proc.returncode, pattern, self.stdout(), self.stderr()))
             time.sleep(0.05)
         raise AssertionError("timed out waiting for %r; log:\n%s%s" % (pattern, self.stdout(), self.stderr()))
+
+    # --- the frames a counting script drew ---
+    def frames(self):
+        try:
+            with open(os.path.join(self.dir, "frames")) as f:
+                return int(f.read() or 0)
+        except FileNotFoundError:
+            return 0
+
+    def wait_for_frames(self, n=3, timeout=20):
+        """Waits until the script has drawn n more frames: what was sent before has been dealt with."""
+        target = self.frames() + n
+        deadline = time.time() + timeout
+        while self.frames() < target:
+            if self.proc.poll() is not None:
+                raise AssertionError("program ended (%s) after %d frames; log:\n%s%s"
+                                     % (self.proc.returncode, self.frames(), self.stdout(), self.stderr()))
+            if time.time() > deadline:
+                raise AssertionError("the script drew %d frames, not %d" % (self.frames(), target))
+            time.sleep(0.02)
 
     # --- the window ---
     def wait_for_window(self, timeout=20):

@@ -82,6 +82,27 @@ class Recorder:
             time.sleep(0.02)
         time.sleep(0.2)
 
+    def so_far(self):
+        """(rate, left, right) of what has been recorded up to now, while the recorder goes on."""
+        with open(self.path, "rb") as f:
+            raw = f.read()
+        # The header's sizes are final only once the recorder stops: walk the chunks to the data.
+        at = 12
+        while at + 8 <= len(raw) and raw[at:at + 4] != b"data":
+            at += 8 + int.from_bytes(raw[at + 4:at + 8], "little")
+        return samples_of(raw[at + 8:], 44100, 2)
+
+    def wait_for(self, predicate, timeout=30):
+        """Polls the recording until predicate(segments of it) holds; returns those segments."""
+        deadline = time.time() + timeout
+        while True:
+            segs = segments(*self.so_far())
+            if predicate(segs):
+                return segs
+            if time.time() > deadline:
+                raise AssertionError("the recording never showed what was awaited:\n%r" % segs)
+            time.sleep(0.3)
+
     def stop(self):
         self.proc.send_signal(signal.SIGINT)
         try:
@@ -99,6 +120,11 @@ def read_wav(path):
         raw = w.readframes(w.getnframes())
     if width != 2:
         raise ValueError("expected 16-bit samples")
+    return samples_of(raw, rate, channels)
+
+
+def samples_of(raw, rate, channels):
+    """(rate, left, right) of interleaved 16-bit samples."""
     samples = array.array("h")
     samples.frombytes(raw[: len(raw) // (2 * channels) * 2 * channels])
     left = [s / 32768.0 for s in samples[0::channels]]

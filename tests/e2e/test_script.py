@@ -7,15 +7,8 @@ import harness
 from harness import setUpModule, tearDownModule  # noqa: F401 (one X server for the module)
 
 def painting(colour, label):
-    """A script that prints label when loaded and paints the background in colour."""
-    return f'''
-import openframeworks as of
-print("loaded", {label!r})
-class myApp:
-    def update(self): pass
-    def drawbg(self): of.ofBackground(*{colour!r})
-    def drawfg(self): pass
-'''
+    """A script that prints label when loaded, paints the background in colour and counts its frames."""
+    return harness.counting(colour, prelude=f"print('loaded', {label!r})\n")
 
 
 # A thread that only ends when told and one blocked where no exception reaches it.
@@ -75,7 +68,7 @@ class myApp:
         demo.wait_for_pixel(640, 360, RED)
         demo.write("demo.py", painting(GREEN, 2))
         demo.key("a", "q", "space")
-        time.sleep(0.5)
+        demo.wait_for_frames()
         self.assertEqual(demo.capture().pixel(640, 360), RED)
         self.assertNotIn("loaded 2", demo.stdout())
 
@@ -93,10 +86,11 @@ class myApp:
         demo.focus()
         demo.xdotool("keydown", "r")
         time.sleep(1.5)  # long enough for the window system to repeat the key
+        demo.wait_for_frames()
         self.assertEqual(demo.capture().pixel(640, 360), RED)
         demo.xdotool("keyup", "r")
         demo.wait_for_pixel(640, 360, GREEN)
-        time.sleep(0.3)
+        demo.wait_for_frames()
         self.assertEqual(demo.lines(), ["[notice ] loaded 1", "[notice ] loaded 2"])
 
     def test_a_broken_reload_keeps_drawing_the_last_good_layers(self):
@@ -105,7 +99,7 @@ class myApp:
         demo.write("demo.py", "myApp = = 1\n")
         demo.key("r")
         demo.wait_for_log(r"KeyError\('myApp'\)")
-        time.sleep(0.3)
+        demo.wait_for_frames()  # drawn by the last good layers
         self.assertEqual(demo.capture().pixel(640, 360), RED)
         demo.write("demo.py", painting(GREEN, 2))
         demo.key("r")
@@ -154,10 +148,10 @@ myApp = None
                 self.assertEqual(demo.wait(timeout=10), status)
 
     def test_a_script_can_keep_escape_from_ending_the_program(self):
-        demo = self.start("import openframeworks as of\nof.ofSetEscapeQuitsApp(False)\nmyApp = None\n")
+        demo = self.start(harness.counting(prelude="import openframeworks as of\nof.ofSetEscapeQuitsApp(False)\n"))
         demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
         demo.key("Escape")
-        time.sleep(0.5)
+        demo.wait_for_frames()
         self.assertIsNone(demo.proc.poll())
         demo.close_window()
         self.assertEqual(demo.wait(timeout=5), 0)

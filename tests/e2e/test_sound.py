@@ -19,7 +19,9 @@ import pulse
 sound = None
 fixtures = None
 
-QUIET = {"demo.py": "myApp = None\n"}
+# A script that prints "loaded N" at its N-th load and counts the frames it draws.
+QUIET = {"demo.py": harness.counting(prelude="import framecount\nframecount.loads = getattr(framecount, 'loads', 0) + 1\n"
+                                             "print('loaded', framecount.loads)\n")}
 # A, B, C then a long D: the order shows the start; D is long enough to reload and to exit in.
 TUNE = [(440, 1.0), (660, 1.0), (880, 1.0), (550, 5.0)]
 FULL_RMS = 0.5 / 2 ** 0.5  # a 0.5 sine at volume 1
@@ -41,6 +43,19 @@ def tearDownModule():
     sound.stop()
     harness.tearDownModule()
     shutil.rmtree(fixtures, ignore_errors=True)
+
+
+def sounding(freq, seconds):
+    """True of a recording whose last piece is the tone freq, heard for at least seconds."""
+    def holds(segs):
+        return bool(segs) and segs[-1]["freq"] is not None and \
+            abs(segs[-1]["freq"] - freq) <= 0.05 * freq and segs[-1]["duration"] >= seconds
+    return holds
+
+
+def recorded(segs):
+    """Seconds recorded."""
+    return segs[-1]["start"] + segs[-1]["duration"] if segs else 0.0
 
 
 def tune_bytes():
@@ -90,11 +105,14 @@ class SoundTest(unittest.TestCase):
         demo = self.start({"music.mp3": tune_bytes()})
         demo.wait_for_window()
         demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
-        time.sleep(4.0)  # into the long last tone
+        recorder.wait_for(sounding(550, 0.3))  # into the long last tone
         demo.key("r")    # reload: press and release of r
-        time.sleep(0.5)
+        demo.wait_for_log(r"^\[notice \] loaded 2$")
         demo.key_release_upper("r")  # and an upper-case release
-        time.sleep(7.0)  # past the end of the tune (and a slow stream start), into the silence after it
+        demo.wait_for_log(r"^\[notice \] loaded 3$")
+        # past the end of the tune, into the silence after it: a restart would never give it
+        recorder.wait_for(lambda segs: len(segs) > 1 and sounding(550, 0.3)(segs[:-1]) and
+                          segs[-1]["freq"] is None and segs[-1]["duration"] >= 1.0)
         self.assertIsNone(demo.proc.poll(), "the program ended during the tune")
         segs, heard = self.heard(recorder)
         where = self.describe(segs)
@@ -114,34 +132,35 @@ class SoundTest(unittest.TestCase):
         demo = self.start({"music.mp3": tune_bytes()})
         demo.wait_for_window()
         demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
-        # Into the 5 s last tone, which starts 3 s into the tune; a PulseAudio null sink may take up
-        # to 2 s to start a new stream, so the exit comes 1.5 to 3.5 s into that tone.
-        time.sleep(5.5)
+        # Half a second into the 5 s last tone, so the exit comes long before the tune's end.
+        recorder.wait_for(sounding(550, 0.5))
         demo.close_window()
         self.assertEqual(demo.wait(timeout=10), 0)
-        time.sleep(2.0)
+        exit_at = recorded(recorder.wait_for(lambda segs: True))
+        recorder.wait_for(lambda segs: recorded(segs) >= exit_at + 2.0)
         segs, heard = self.heard(recorder)
         where = self.describe(segs)
         self.assertEqual([round(t["freq"] / 10) * 10 for t in heard[:3]], [440, 660, 880], where)
         self.assertEqual(len(heard), 4, where)
         self.assertTone(heard[3], 550, segs)
-        # the recorder ran 2 s past the exit, which came at least 1.5 s before the tune's end
+        # the recorder ran 2 s past the exit, which came 4 s before the tune's end
         self.assertIsNone(segs[-1]["freq"], "the last tone played on after exit:\n" + where)
         self.assertGreater(segs[-1]["duration"], 1.5, "the last tone played on after exit:\n" + where)
 
     def check_failed_load(self, demo):
         demo.wait_for_window()
         demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
-        time.sleep(0.5)  # many frames
+        demo.wait_for_frames(30)
         self.assertIsNone(demo.proc.poll())
         errors = [line for line in demo.stderr().splitlines() if LOG_LINE.match(line)]
         self.assertEqual(len(errors), 1, demo.stderr())
         m = ERROR_LINE.match(errors[0])
         self.assertIsNotNone(m, errors[0])
         self.assertEqual(m.group(1), os.path.join(os.path.realpath(demo.data), "music.mp3"))
-        self.assertEqual(demo.stdout().count("could not load"), 0)
+        self.assertEqual(demo.stdout().count("could not load"), 0)  # errors go to stderr only
         demo.key("r")  # a reload makes no second attempt
-        time.sleep(0.3)
+        demo.wait_for_log(r"^\[notice \] loaded 2$")
+        demo.wait_for_frames()
         self.assertEqual(demo.stderr().count("could not load"), 1)
         demo.key("Escape")
         self.assertEqual(demo.wait(timeout=10), 0)
@@ -163,7 +182,7 @@ class SoundTest(unittest.TestCase):
         demo.wait_for_window()
         demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
         self.assertLess(time.time() - started, 15)
-        time.sleep(1.0)
+        demo.wait_for_frames(30)
         self.assertIsNone(demo.proc.poll())
         demo.key("Escape")
         self.assertEqual(demo.wait(timeout=10), 0)

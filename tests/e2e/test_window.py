@@ -1,5 +1,4 @@
 """The window as a user meets it: size, title, first frame, and the two ways out."""
-import time
 import unittest
 
 import harness
@@ -7,8 +6,8 @@ from harness import setUpModule, tearDownModule  # noqa: F401 (one X server for 
 
 
 
-# A script that makes no instance: nothing runs per frame and nothing is logged.
-QUIET = {"demo.py": "myApp = None\n"}
+# A script that logs nothing and counts the frames it draws.
+QUIET = {"demo.py": harness.counting()}
 
 
 class WindowTest(unittest.TestCase):
@@ -34,7 +33,7 @@ class WindowTest(unittest.TestCase):
     def test_escape_ends_promptly_with_status_0_and_logs_nothing(self):
         demo = self.start()
         demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
-        time.sleep(0.5)  # a few hundred frames
+        demo.wait_for_frames(100)
         demo.key("Escape")
         self.assertEqual(demo.wait(timeout=5), 0)
         self.assertEqual(demo.stdout(), "")
@@ -49,7 +48,7 @@ class WindowTest(unittest.TestCase):
     def test_other_keys_do_not_end_the_program(self):
         demo = self.start()
         demo.key("a", "q", "space", "F1", "Up")
-        time.sleep(0.5)
+        demo.wait_for_frames()
         self.assertIsNone(demo.proc.poll())
 
 

@@ -5,34 +5,43 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <mutex>
 #include <thread>
+#include <vector>
 
+#include "ofAppService.h"
 #include "ofBaseApp.h"
 #include "ofBaseRenderer.h"
-#include "ofFmodSoundPlayer.h"
 #include "ofGLRenderer.h"
 #include "ofLog.h"
-#include "ofSoundStream.h"
 #include "ofUtils.h"
 
 namespace {
 constexpr int OF_KEY_ESC = 27;
 
-ofPtr<ofAppBaseWindow> currentWindow;
-bool escapeQuits = true;
-int mouseX = 0;
-int mouseY = 0;
+// The app core's state. Written and read on the main thread, but for: mainThread, set once before any
+// other thread can ask; the exit request, which any thread may make; the services, under their mutex.
+struct AppState {
+    ofPtr<ofAppBaseWindow> currentWindow;
+    bool escapeQuits = true;
+    int mouseX = 0;
+    int mouseY = 0;
 
-// Static initialisation runs on the main thread.
-const std::thread::id mainThread = std::this_thread::get_id();
-// Set by ofExit on another thread; the main thread ends the process at its next frame.
-std::atomic<bool> exitRequested{false};
-std::atomic<int> requestedStatus{0};
+    // Set by ofExit on another thread; the main thread ends the process at its next frame.
+    std::atomic<bool> exitRequested{false};
+    std::atomic<int> requestedStatus{0};
 
-unsigned long long frameNum = 0;
-float frameRate = 0;
-int targetFrameRate = 0;
-std::chrono::steady_clock::time_point lastFrame;
+    unsigned long long frameNum = 0;
+    float frameRate = 0;
+    int targetFrameRate = 0;
+    std::chrono::steady_clock::time_point lastFrame;
+    bool exitHandlerRegistered = false;
+
+    std::mutex servicesMutex;
+    std::vector<ofAppService*> services;
+    ofBaseApp* runningApp = nullptr;  // handed to services that register later; under servicesMutex
+};
+AppState state;
 
 // The application lives in a static holder, so it is destroyed among the static objects at exit,
 // after the exit handler that was registered once the holder existed.
@@ -80,14 +89,18 @@ void addListeners(ofBaseApp* app) {
 void exitHandler() {
     ofEvents().notifyExit();
     if (appHolder()) removeListeners(appHolder().get());
-    ofSoundStreamClose();  // its device thread calls the app
-    ofSoundShutdown();  // closes (does not release) the sound library, before the app is destroyed
+    std::vector<ofAppService*> services;
+    {
+        std::lock_guard<std::mutex> lock(state.servicesMutex);
+        services = state.services;
+    }
+    for (ofAppService* service : services) service->close();
 }
 }  // namespace
 
 void ofSetupOpenGL(ofAppBaseWindow* window, int width, int height, ofWindowMode mode) {
     // The toolkit refers to the window without owning it.
-    currentWindow = ofPtr<ofAppBaseWindow>(window, [](ofAppBaseWindow*) {});
+    state.currentWindow = ofPtr<ofAppBaseWindow>(window, [](ofAppBaseWindow*) {});
     if (!ofGetCurrentRenderer()) ofSetCurrentRenderer(std::make_shared<ofGLRenderer>());
     window->setupOpenGL(width, height, mode);
 }
@@ -110,63 +123,71 @@ void ofRunApp(ofBaseApp* app) {
     ofEvents();
     ofPtr<ofBaseApp>& holder = appHolder();
     holder = ofPtr<ofBaseApp>(app);
+    {
+        std::lock_guard<std::mutex> lock(state.servicesMutex);
+        state.runningApp = app;
+        for (ofAppService* service : state.services) service->appStarted(app);
+    }
     app->mouseX = 0;
     app->mouseY = 0;
-    static bool exitHandlerRegistered = false;
-    if (!exitHandlerRegistered) {
+    if (!state.exitHandlerRegistered) {
         std::atexit(exitHandler);
-        exitHandlerRegistered = true;
+        state.exitHandlerRegistered = true;
     }
     ofRecordWorkingDirectory();
     addListeners(app);
-    lastFrame = std::chrono::steady_clock::now();
-    currentWindow->runAppViaInfiniteLoop(app);
+    state.lastFrame = std::chrono::steady_clock::now();
+    state.currentWindow->runAppViaInfiniteLoop(app);
+}
+
+void ofRegisterAppService(ofAppService& service) {
+    std::lock_guard<std::mutex> lock(state.servicesMutex);
+    state.services.push_back(&service);
+    if (state.runningApp) service.appStarted(state.runningApp);
 }
 
 void ofExit(int status) {
     if (ofIsMainThread()) std::exit(status);
     // The exit path tears down what the main thread is using: it has to run there.
-    requestedStatus = status;
-    exitRequested = true;
+    state.requestedStatus = status;
+    state.exitRequested = true;
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
-bool ofIsMainThread() { return std::this_thread::get_id() == mainThread; }
-
 ofBaseApp* ofGetAppPtr() { return appHolder().get(); }
-void ofSetEscapeQuitsApp(bool quits) { escapeQuits = quits; }
+void ofSetEscapeQuitsApp(bool quits) { state.escapeQuits = quits; }
 
-int ofGetWidth() { return currentWindow ? currentWindow->getWidth() : 0; }
-int ofGetHeight() { return currentWindow ? currentWindow->getHeight() : 0; }
+int ofGetWidth() { return state.currentWindow ? state.currentWindow->getWidth() : 0; }
+int ofGetHeight() { return state.currentWindow ? state.currentWindow->getHeight() : 0; }
 int ofGetWindowWidth() { return ofGetWidth(); }
 int ofGetWindowHeight() { return ofGetHeight(); }
-int ofGetMouseX() { return mouseX; }
-int ofGetMouseY() { return mouseY; }
-unsigned long long ofGetFrameNum() { return frameNum; }
-float ofGetFrameRate() { return frameRate; }
-void ofSetFrameRate(int targetRate) { targetFrameRate = targetRate > 0 ? targetRate : 0; }
+int ofGetMouseX() { return state.mouseX; }
+int ofGetMouseY() { return state.mouseY; }
+unsigned long long ofGetFrameNum() { return state.frameNum; }
+float ofGetFrameRate() { return state.frameRate; }
+void ofSetFrameRate(int targetRate) { state.targetFrameRate = targetRate > 0 ? targetRate : 0; }
 void ofSetVerticalSync(bool enabled) {
-    if (currentWindow) currentWindow->setVerticalSync(enabled);
+    if (state.currentWindow) state.currentWindow->setVerticalSync(enabled);
 }
 
 void ofNotifySetup() { ofEvents().notifySetup(); }
 
 void ofNotifyUpdate() {
-    if (exitRequested) std::exit(requestedStatus);
+    if (state.exitRequested) std::exit(state.requestedStatus);
     auto now = std::chrono::steady_clock::now();
-    if (targetFrameRate > 0) {
-        auto period = std::chrono::microseconds(1000000 / targetFrameRate);
-        if (now - lastFrame < period) {
-            std::this_thread::sleep_until(lastFrame + period);
+    if (state.targetFrameRate > 0) {
+        auto period = std::chrono::microseconds(1000000 / state.targetFrameRate);
+        if (now - state.lastFrame < period) {
+            std::this_thread::sleep_until(state.lastFrame + period);
             now = std::chrono::steady_clock::now();
         }
     }
-    double seconds = std::chrono::duration<double>(now - lastFrame).count();
+    double seconds = std::chrono::duration<double>(now - state.lastFrame).count();
     if (seconds > 0) {
         float instant = static_cast<float>(1.0 / seconds);
-        frameRate = frameNum == 0 ? instant : 0.9f * frameRate + 0.1f * instant;
+        state.frameRate = state.frameNum == 0 ? instant : 0.9f * state.frameRate + 0.1f * instant;
     }
-    lastFrame = now;
+    state.lastFrame = now;
     ofEvents().notifyUpdate();
 }
 
@@ -175,33 +196,33 @@ void ofNotifyDraw() {
     renderer.startRender(ofGetWidth(), ofGetHeight());
     ofEvents().notifyDraw();
     renderer.finishRender();
-    ++frameNum;
+    ++state.frameNum;
 }
 
 void ofNotifyKeyPressed(int key) {
     ofEvents().notifyKeyPressed(key);
-    if (key == OF_KEY_ESC && escapeQuits) ofExit(0);
+    if (key == OF_KEY_ESC && state.escapeQuits) ofExit(0);
 }
 void ofNotifyKeyReleased(int key) { ofEvents().notifyKeyReleased(key); }
 
 void ofNotifyMousePressed(int x, int y, int button) {
-    mouseX = x;
-    mouseY = y;
+    state.mouseX = x;
+    state.mouseY = y;
     ofEvents().notifyMousePressed(x, y, button);
 }
 void ofNotifyMouseReleased(int x, int y, int button) {
-    mouseX = x;
-    mouseY = y;
+    state.mouseX = x;
+    state.mouseY = y;
     ofEvents().notifyMouseReleased(x, y, button);
 }
 void ofNotifyMouseDragged(int x, int y, int button) {
-    mouseX = x;
-    mouseY = y;
+    state.mouseX = x;
+    state.mouseY = y;
     ofEvents().notifyMouseDragged(x, y, button);
 }
 void ofNotifyMouseMoved(int x, int y) {
-    mouseX = x;
-    mouseY = y;
+    state.mouseX = x;
+    state.mouseY = y;
     ofEvents().notifyMouseMoved(x, y);
 }
 void ofNotifyWindowEntered(int state) { ofEvents().notifyWindowEntered(state); }

@@ -15,7 +15,6 @@ void ofSetupGraphicsContext(ofAppBaseWindow* window);
 void ofRunApp(ofBaseApp* app);
 // Ends the process through the exit path; from another thread, at the main thread's next frame.
 void ofExit(int status = 0);
-bool ofIsMainThread();
 
 ofBaseApp* ofGetAppPtr();
 void ofSetEscapeQuitsApp(bool quits);

@@ -205,7 +205,8 @@ void ofGLProgrammableRenderer::startRender(int width, int height) {
     batch.flush();
     viewportWidth = width;
     viewportHeight = height;
-    ofBaseRenderer::startRender(width, height);
+    glViewport(0, 0, width, height);
+    if (backgroundAuto) clear(background);
     float w = static_cast<float>(width), h = static_cast<float>(height > 0 ? height : 1);
     // A 60 degree perspective whose plane z = 0 maps one unit to one pixel, flipped so y runs down.
     float distance = h / 2 / std::tan(glm::radians(30.f));
@@ -224,7 +225,8 @@ void ofGLProgrammableRenderer::finishRender() { batch.flush(); }
 
 void ofGLProgrammableRenderer::clear(const ofColor& color) {
     batch.flush();
-    ofBaseRenderer::clear(color);
+    glClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
 void ofGLProgrammableRenderer::pushStyle() { styleStack.push_back(currentStyle); }

@@ -11,7 +11,9 @@ public:
     void setup() override {}
     void setupGraphicDefaults() override;
     void setupDefaultStyle() override {}
+    void startRender(int width, int height) override;
     void finishRender() override {}
+    void clear(const ofColor& color) override;
 
     void setColor(const ofColor&) override { cannotDraw(); }
     void setFillMode(ofFillFlag) override { cannotDraw(); }

@@ -1,9 +1,11 @@
 #include "ofGraphics.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "ofBaseRenderer.h"
 #include "ofMesh.h"
+#include "ofUtils.h"
 
 namespace {
 // The drawing layer's state. Drawing happens on the main thread only (the frame loop's thread), so
@@ -38,6 +40,10 @@ void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer, bool setDefa
 }
 
 std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer() { return graphics().renderer; }
+
+void ofRequireDrawingThread(const char* call) {
+    if (!ofIsMainThread()) throw std::runtime_error(std::string(call) + ": drawing happens on the main thread");
+}
 
 void ofBackground(float gray, float alpha) { ofBackground(ofColor(gray, alpha)); }
 void ofBackground(float red, float green, float blue, float alpha) { ofBackground(ofColor(red, green, blue, alpha)); }

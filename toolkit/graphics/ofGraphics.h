@@ -7,6 +7,12 @@
 #include "ofGraphicsConstants.h"
 #include "ofVectorMath.h"
 
+// Drawing belongs to the main thread: the renderer's batch, style and matrices are the frame's, and
+// the main thread flushes them while script threads run. On any other thread this throws
+// std::runtime_error naming the call; every drawing, style, transform, background, blending, text
+// and mesh-drawing call asks it first.
+void ofRequireDrawingThread(const char* call);
+
 void ofBackground(float gray, float alpha = 255);
 void ofBackground(float red, float green, float blue, float alpha = 255);
 void ofBackground(const ofColor& color);

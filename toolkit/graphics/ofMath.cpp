@@ -48,10 +48,10 @@ float gradientNoise(const std::array<float, D>& p) {
             weight *= bit ? fade[i] : 1 - fade[i];
         }
         uint32_t h = hashLattice(cell.data(), D);
-        int skipped = D > 2 ? static_cast<int>(h % D) : -1;
-        for (int i = 0; i < D; ++i) {
+        const size_t skipped = D > 2 ? h % D : D;  // D: no axis is skipped
+        for (size_t i = 0; i < D; ++i) {
             if (i == skipped) continue;
-            float offset = frac[i] - ((corner >> i) & 1);
+            float offset = frac[i] - static_cast<float>((corner >> i) & 1);
             dot += ((h >> (8 + i)) & 1) ? offset : -offset;
         }
         sum += weight * dot;

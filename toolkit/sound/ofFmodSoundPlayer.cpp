@@ -4,37 +4,50 @@
 #include <cmath>
 
 #include "ofLog.h"
+#include "ofSoundService.h"
 #include "ofUtils.h"
+#include "soundlib/soundlib.h"
 
 namespace {
 constexpr int kChannels = 32;
-bool soundLibraryStarted = false;
+// The players' side of the process's sound library. Players load, play and close on the main thread
+// (the app's callbacks and its exit path); the library serialises its own calls.
+struct SoundLibraryState {
+    bool started = false;
+};
+SoundLibraryState state;
 soundlib::System& sys() { return soundlib::System::process(); }
 }  // namespace
+
+struct ofFmodSoundPlayer::Handles {
+    soundlib::SoundPtr sound;
+    soundlib::Channel channel;
+};
 
 void ofSoundShutdown() { ofFmodSoundPlayer::closeSoundLibrary(); }
 
 void ofSoundStopAll() {
-    if (soundLibraryStarted) sys().stopAll();
+    if (state.started) sys().stopAll();
 }
 
 void ofFmodSoundPlayer::initializeSoundLibrary() {
-    if (soundLibraryStarted) return;
+    if (state.started) return;
     soundlib::Settings settings;
     settings.channels = kChannels;
     sys().init(settings);  // not checked: without a device the library mixes into nothing
-    soundLibraryStarted = true;
+    ofSoundRegisterService();
+    state.started = true;
 }
 
 void ofFmodSoundPlayer::closeSoundLibrary() {
-    if (!soundLibraryStarted) return;
+    if (!state.started) return;
     sys().close();
-    soundLibraryStarted = false;
+    state.started = false;
 }
 
-bool ofFmodSoundPlayer::isSoundLibraryStarted() { return soundLibraryStarted; }
+bool ofFmodSoundPlayer::isSoundLibraryStarted() { return state.started; }
 
-ofFmodSoundPlayer::ofFmodSoundPlayer() = default;
+ofFmodSoundPlayer::ofFmodSoundPlayer() : handles(std::make_unique<Handles>()) {}
 
 ofFmodSoundPlayer::~ofFmodSoundPlayer() { unloadSound(); }
 
@@ -43,14 +56,14 @@ bool ofFmodSoundPlayer::loadSound(std::string fileName, bool stream) {
     bMultiPlay = false;
     initializeSoundLibrary();
     unloadSound();
-    soundlib::Result result = sys().createSound(fileName, stream, &sound);
+    soundlib::Result result = sys().createSound(fileName, stream, &handles->sound);
     if (result != soundlib::Result::Ok) {
         bLoadedOk = false;
-        sound.reset();
+        handles->sound.reset();
         ofLogError("ofFmodSoundPlayer") << "loadSound(): could not load \"" << fileName << "\"";
     } else {
         bLoadedOk = true;
-        length = static_cast<unsigned int>(sound->lengthFrames());
+        length = static_cast<unsigned int>(handles->sound->lengthFrames());
         isStreaming = stream;
     }
     return bLoadedOk;
@@ -59,45 +72,46 @@ bool ofFmodSoundPlayer::loadSound(std::string fileName, bool stream) {
 void ofFmodSoundPlayer::unloadSound() {
     if (!bLoadedOk) return;
     stop();  // a stale handle (library closed, play ended) changes nothing
-    sound.reset();
+    handles->sound.reset();
     bLoadedOk = false;
 }
 
 void ofFmodSoundPlayer::play() {
     if (!bLoadedOk) return;  // no sound: start nothing, touch no channel
-    if (!bMultiPlay || bLoop) channel.stop();
-    sys().playSound(sound, bPaused, &channel);
-    internalFreq = channel.isValid() ? channel.getFrequency() : static_cast<float>(sound->sampleRate());
-    channel.setVolume(volume);
+    if (!bMultiPlay || bLoop) handles->channel.stop();
+    sys().playSound(handles->sound, bPaused, &handles->channel);
+    internalFreq = handles->channel.isValid() ? handles->channel.getFrequency()
+                                              : static_cast<float>(handles->sound->sampleRate());
+    handles->channel.setVolume(volume);
     setPan(pan);
-    channel.setFrequency(internalFreq * speed);
-    channel.setLoop(bLoop);
+    handles->channel.setFrequency(internalFreq * speed);
+    handles->channel.setLoop(bLoop);
 }
 
-void ofFmodSoundPlayer::stop() { channel.stop(); }
+void ofFmodSoundPlayer::stop() { handles->channel.stop(); }
 
 void ofFmodSoundPlayer::setVolume(float vol) {
-    if (getIsPlaying()) channel.setVolume(vol);
+    if (getIsPlaying()) handles->channel.setVolume(vol);
     volume = vol;
 }
 
 void ofFmodSoundPlayer::setPan(float p) {
     pan = std::clamp(p, -1.0f, 1.0f);
-    if (getIsPlaying()) channel.setPan(pan);
+    if (getIsPlaying()) handles->channel.setPan(pan);
 }
 
 void ofFmodSoundPlayer::setSpeed(float spd) {
-    if (getIsPlaying()) channel.setFrequency(internalFreq * spd);
+    if (getIsPlaying()) handles->channel.setFrequency(internalFreq * spd);
     speed = spd;
 }
 
 void ofFmodSoundPlayer::setPaused(bool bP) {
-    if (getIsPlaying()) channel.setPaused(bP);
+    if (getIsPlaying()) handles->channel.setPaused(bP);
     bPaused = bP;
 }
 
 void ofFmodSoundPlayer::setLoop(bool bLp) {
-    if (getIsPlaying()) channel.setLoop(bLp);
+    if (getIsPlaying()) handles->channel.setLoop(bLp);
     bLoop = bLp;
 }
 
@@ -106,21 +120,23 @@ void ofFmodSoundPlayer::setMultiPlay(bool bMp) { bMultiPlay = bMp; }
 void ofFmodSoundPlayer::setPosition(float pct) {
     if (!getIsPlaying()) return;
     pct = std::isfinite(pct) ? std::clamp(pct, 0.0f, 1.0f) : 0.0f;
-    channel.setPosition(static_cast<uint64_t>(static_cast<double>(length) * pct));
+    handles->channel.setPosition(static_cast<uint64_t>(static_cast<double>(length) * pct));
 }
 
 void ofFmodSoundPlayer::setPositionMS(int ms) {
-    if (getIsPlaying()) channel.setPositionMs(static_cast<unsigned>(std::max(ms, 0)));
+    if (getIsPlaying()) handles->channel.setPositionMs(static_cast<unsigned>(std::max(ms, 0)));
 }
 
 float ofFmodSoundPlayer::getPosition() {
     if (!getIsPlaying() || length == 0) return 0.0f;
-    return static_cast<float>(static_cast<double>(channel.getPosition()) / length);
+    return static_cast<float>(static_cast<double>(handles->channel.getPosition()) / length);
 }
 
-int ofFmodSoundPlayer::getPositionMS() { return getIsPlaying() ? static_cast<int>(channel.getPositionMs()) : 0; }
+int ofFmodSoundPlayer::getPositionMS() {
+    return getIsPlaying() ? static_cast<int>(handles->channel.getPositionMs()) : 0;
+}
 
-bool ofFmodSoundPlayer::getIsPlaying() { return bLoadedOk && channel.isPlaying(); }
+bool ofFmodSoundPlayer::getIsPlaying() { return bLoadedOk && handles->channel.isPlaying(); }
 float ofFmodSoundPlayer::getSpeed() { return speed; }
 float ofFmodSoundPlayer::getPan() { return pan; }
 bool ofFmodSoundPlayer::isLoaded() { return bLoadedOk; }

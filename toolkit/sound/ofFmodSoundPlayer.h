@@ -1,9 +1,9 @@
 #pragma once
 // The toolkit's player on the sound library (soundlib stands in for the library the name recalls).
+#include <memory>
 #include <string>
 
 #include "ofBaseSoundPlayer.h"
-#include "soundlib/soundlib.h"
 
 // Closes the sound library of the process if it was started (the toolkit's exit path calls it).
 void ofSoundShutdown();
@@ -52,6 +52,6 @@ public:
     unsigned int length = 0;  // PCM frames
 
 private:
-    soundlib::SoundPtr sound;
-    soundlib::Channel channel;
+    struct Handles;  // the sound and its channel in the sound library, which stays behind this file
+    std::unique_ptr<Handles> handles;
 };

@@ -6,12 +6,14 @@
 #include <mutex>
 #include <string>
 
-#include "ofAppRunner.h"
 #include "ofBaseApp.h"
 #include "ofLog.h"
+#include "ofSoundService.h"
 #include "soundlib/soundlib.h"
 
 namespace {
+// The process's one device stream. Set-up and close take the mutex, from any thread; the device thread
+// reads the app and the running flag, and runs only while the stream is open.
 struct StreamState {
     std::mutex mutex;
     soundlib::DeviceStream device;
@@ -39,6 +41,7 @@ void callback(float* out, float* in, unsigned frames, int outChannels, int inCha
 
 bool ofSoundStreamSetup(int nOutputChannels, int nInputChannels, ofBaseApp* app, int sampleRate, int bufferSize,
                         int nBuffers) {
+    ofSoundRegisterService();
     StreamState& s = state();
     std::lock_guard<std::mutex> lock(s.mutex);
     s.running = false;
@@ -57,7 +60,7 @@ bool ofSoundStreamSetup(int nOutputChannels, int nInputChannels, ofBaseApp* app,
 }
 
 bool ofSoundStreamSetup(int nOutputChannels, int nInputChannels, int sampleRate, int bufferSize, int nBuffers) {
-    return ofSoundStreamSetup(nOutputChannels, nInputChannels, ofGetAppPtr(), sampleRate, bufferSize, nBuffers);
+    return ofSoundStreamSetup(nOutputChannels, nInputChannels, ofSoundRunningApp(), sampleRate, bufferSize, nBuffers);
 }
 
 void ofSoundStreamStart() { state().running = state().device.isOpen(); }

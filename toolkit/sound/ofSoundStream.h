@@ -6,7 +6,7 @@ class ofBaseApp;
 bool ofSoundStreamSetup(int nOutputChannels, int nInputChannels, ofBaseApp* app, int sampleRate = 44100,
                         int bufferSize = 256, int nBuffers = 4);
 bool ofSoundStreamSetup(int nOutputChannels, int nInputChannels, int sampleRate = 44100, int bufferSize = 256,
-                        int nBuffers = 4);  // with the running app (ofGetAppPtr)
+                        int nBuffers = 4);  // with the app the toolkit runs
 void ofSoundStreamStart();
 void ofSoundStreamStop();
 void ofSoundStreamClose();

@@ -5,16 +5,21 @@
 #include <mutex>
 
 namespace {
-std::atomic<ofLogLevel> threshold{OF_LOG_NOTICE};  // scripts' threads log too
-ofLogSink sink = nullptr;
-std::mutex writeMutex;  // script threads may log while the main thread does
+// The log's state. Any thread logs (scripts' threads too): the threshold is atomic, and the sink is
+// set and used under the mutex, which also keeps lines whole.
+struct LogState {
+    std::atomic<ofLogLevel> threshold{OF_LOG_NOTICE};
+    std::mutex mutex;
+    ofLogSink sink = nullptr;
+};
+LogState state;
 
 void writeLine(ofLogLevel level, const std::string& module, const std::string& message) {
-    if (level < threshold || level == OF_LOG_SILENT) return;
+    if (level < state.threshold || level == OF_LOG_SILENT) return;
     std::string line = ofFormatLogLine(level, module, message);
-    std::lock_guard<std::mutex> lock(writeMutex);
-    if (sink) {
-        sink(level, line);
+    std::lock_guard<std::mutex> lock(state.mutex);
+    if (state.sink) {
+        state.sink(level, line);
         return;
     }
     FILE* out = level < OF_LOG_ERROR ? stdout : stderr;
@@ -24,9 +29,12 @@ void writeLine(ofLogLevel level, const std::string& module, const std::string& m
 }
 }  // namespace
 
-void ofSetLogLevel(ofLogLevel level) { threshold = level; }
-ofLogLevel ofGetLogLevel() { return threshold; }
-void ofSetLogSink(ofLogSink newSink) { sink = newSink; }
+void ofSetLogLevel(ofLogLevel level) { state.threshold = level; }
+ofLogLevel ofGetLogLevel() { return state.threshold; }
+void ofSetLogSink(ofLogSink newSink) {
+    std::lock_guard<std::mutex> lock(state.mutex);
+    state.sink = newSink;
+}
 
 std::string ofGetLogLevelName(ofLogLevel level) {
     switch (level) {

@@ -6,14 +6,23 @@
 #include <climits>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "ofLog.h"
 
 namespace {
-bool dataPathEnabled = true;
-bool rootSet = false;
-std::string dataRoot;
-std::string recordedWorkingDir;
+// The data path and the clock: main thread. The toolkit and the host set up and resolve there; a script
+// that resolves names on a thread of its own must not switch or move the data path meanwhile.
+struct UtilsState {
+    bool dataPathEnabled = true;
+    bool rootSet = false;
+    std::string dataRoot;
+    std::string recordedWorkingDir;
+    std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
+    // Static initialisation runs on the main thread.
+    const std::thread::id mainThread = std::this_thread::get_id();
+};
+UtilsState state;
 
 std::string currentWorkingDir() {
     char buffer[PATH_MAX];
@@ -21,14 +30,12 @@ std::string currentWorkingDir() {
 }
 
 const std::string& root() {
-    if (!rootSet) {
-        dataRoot = ofFilePath_getExecutableDir() + "data/";
-        rootSet = true;
+    if (!state.rootSet) {
+        state.dataRoot = ofFilePath_getExecutableDir() + "data/";
+        state.rootSet = true;
     }
-    return dataRoot;
+    return state.dataRoot;
 }
-
-std::chrono::steady_clock::time_point startTime = std::chrono::steady_clock::now();
 }  // namespace
 
 std::string ofFilePath_getExecutableDir() {
@@ -39,23 +46,25 @@ std::string ofFilePath_getExecutableDir() {
     return path.substr(0, path.find_last_of('/') + 1);
 }
 
-void ofRecordWorkingDirectory() { recordedWorkingDir = currentWorkingDir(); }
+void ofRecordWorkingDirectory() { state.recordedWorkingDir = currentWorkingDir(); }
 
 void ofSetDataPathRoot(const std::string& newRoot) {
-    dataRoot = newRoot;
-    if (!dataRoot.empty() && dataRoot.back() != '/') dataRoot += '/';
-    rootSet = true;
+    state.dataRoot = newRoot;
+    if (!state.dataRoot.empty() && state.dataRoot.back() != '/') state.dataRoot += '/';
+    state.rootSet = true;
 }
 
-void ofEnableDataPath() { dataPathEnabled = true; }
-void ofDisableDataPath() { dataPathEnabled = false; }
+void ofEnableDataPath() { state.dataPathEnabled = true; }
+void ofDisableDataPath() { state.dataPathEnabled = false; }
 
 std::string ofToDataPath(const std::string& path, bool absolute) {
-    if (!dataPathEnabled) return path;
-    if (!recordedWorkingDir.empty() && currentWorkingDir() != recordedWorkingDir &&
-        chdir(recordedWorkingDir.c_str()) != 0) {
+    if (!state.dataPathEnabled) return path;
+    // A script may have changed the working directory; the names the toolkit resolves relative to it
+    // (the absolute form below, the interpreter's "." and "data") mean the one the program started in.
+    if (!state.recordedWorkingDir.empty() && currentWorkingDir() != state.recordedWorkingDir &&
+        chdir(state.recordedWorkingDir.c_str()) != 0) {
         ofLogWarning("ofUtils") << "ofToDataPath: error while trying to change back to default working directory "
-                                << recordedWorkingDir;
+                                << state.recordedWorkingDir;
     }
     if (!path.empty() && path[0] == '/') return path;
     std::string resolved = root() + path;
@@ -75,6 +84,9 @@ float ofGetElapsedTimef() { return static_cast<float>(ofGetElapsedTimeMicros() /
 unsigned long long ofGetElapsedTimeMillis() { return ofGetElapsedTimeMicros() / 1000; }
 unsigned long long ofGetElapsedTimeMicros() {
     return static_cast<unsigned long long>(
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - startTime).count());
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - state.startTime)
+            .count());
 }
-void ofResetElapsedTimeCounter() { startTime = std::chrono::steady_clock::now(); }
+void ofResetElapsedTimeCounter() { state.startTime = std::chrono::steady_clock::now(); }
+
+bool ofIsMainThread() { return std::this_thread::get_id() == state.mainThread; }

@@ -14,6 +14,9 @@ void ofRecordWorkingDirectory();
 // Reads a whole file as text; a missing or unreadable file reads as empty text.
 std::string ofReadTextFile(const std::string& path);
 
+// The thread that started the process; the frame loop and all drawing run on it.
+bool ofIsMainThread();
+
 float ofGetElapsedTimef();
 unsigned long long ofGetElapsedTimeMillis();
 unsigned long long ofGetElapsedTimeMicros();

@@ -20,7 +20,9 @@
 //   overrides Output::Auto.
 // - all 32 channels busy: a new play takes the channel whose current play started longest ago
 //   (its old handle goes stale). No play is ever refused for lack of channels.
-// Thread safety: every operation may be called from any thread; the mixer holds one mutex per block.
+// Thread safety: every operation may be called from any thread. The mixer holds the system's mutex
+//   while it mixes decoded sounds; it reads and mixes streamed ones outside it, so no call waits on a
+//   disk read.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -22,6 +22,7 @@ public:
     void setup() override {}
     void setupGraphicDefaults() override {}
     void setupDefaultStyle() override {}
+    void startRender(int, int) override {}
     void finishRender() override {}
     void clear(const ofColor& c) override { record("clear", c); }
 

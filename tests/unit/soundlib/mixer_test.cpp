@@ -1,7 +1,15 @@
 // The mixer rendered offline into a buffer: levels, pan, speed, looping, position, channels.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <csignal>
+#include <fstream>
+#include <future>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -331,6 +339,75 @@ TEST_F(MixerTest, AStreamIsReadWhilePlayingNotAtLoad) {
     system.playSound(whole, false, &ch);
     out = render(2);
     EXPECT_FLOAT_EQ(out[0], 0.2f);
+}
+
+namespace {
+// Whether thread tid of this process is inside a read system call now.
+bool inRead(pid_t tid) {
+    std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/syscall");
+    long number = -1;
+    return (f >> number) && number == SYS_read;
+}
+}  // namespace
+
+TEST_F(MixerTest, AReadThatWaitsOnTheFileHoldsUpNoChannelCall) {
+    // The stream comes through a pipe whose writer stops after a few frames: the mixer's read waits
+    // there, and a channel call on another thread must still return.
+    std::string wav = soundtest::writeSound("piped.wav", 8000, 1, kRate, [](int, int) { return 0.25f; });
+    std::string bytes;
+    {
+        std::ifstream in(wav, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string fifo = soundtest::tempDir() + "/piped.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::signal(SIGPIPE, SIG_IGN);
+    // Each open of the pipe (the load's check, then the play's reader) gets a writer of its own.
+    auto feed = [&](size_t first, std::future<void> rest) {
+        int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd < 0) return;
+        ssize_t ignored = write(fd, bytes.data(), first);
+        if (rest.valid()) {
+            rest.wait();
+            ignored = write(fd, bytes.data() + first, bytes.size() - first);
+        }
+        (void)ignored;
+        close(fd);
+    };
+    std::thread whole(feed, bytes.size(), std::future<void>());
+    SoundPtr stream = load(fifo, true);
+    whole.join();
+    ASSERT_TRUE(stream);
+
+    std::promise<void> release;
+    std::thread stalled(feed, bytes.size() - 4 * 7000, release.get_future());  // all but 7000 frames
+    Channel ch;
+    ASSERT_EQ(system.playSound(stream, false, &ch), Result::Ok);
+
+    std::atomic<pid_t> mixer{0};
+    std::atomic<bool> rendered{false};
+    std::thread rendering([&] {
+        mixer = static_cast<pid_t>(syscall(SYS_gettid));
+        render(4096);
+        rendered = true;
+    });
+    while (!rendered && (mixer == 0 || !inRead(mixer))) std::this_thread::yield();
+    EXPECT_FALSE(rendered) << "the mixer never waited on the pipe";
+
+    std::promise<bool> whileReading;
+    std::thread caller([&] {
+        Result r = ch.setVolume(0.5f);
+        whileReading.set_value(r == Result::Ok && !rendered);
+    });
+    std::future<bool> answer = whileReading.get_future();
+    answer.wait_for(std::chrono::seconds(30));  // only a mixer that holds the lock while reading waits this out
+    release.set_value();
+    caller.join();
+    rendering.join();
+    stalled.join();
+    EXPECT_TRUE(answer.get());
+    EXPECT_FLOAT_EQ(render(1)[0], 0.125f);  // the play went on, at the new volume
+    unlink(fifo.c_str());
 }
 
 TEST_F(MixerTest, FilesThatCannotBeReadFailToLoad) {

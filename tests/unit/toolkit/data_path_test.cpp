@@ -16,6 +16,15 @@ std::string cwd() {
     char buffer[PATH_MAX];
     return getcwd(buffer, sizeof buffer);
 }
+
+// A fresh folder made the working directory and recorded as the toolkit's; "" if that fails.
+std::string recordFreshWorkingDirectory() {
+    char tmpl[] = "/tmp/datapathXXXXXX";
+    const char* dir = mkdtemp(tmpl);
+    if (!dir || chdir(dir) != 0) return "";
+    ofRecordWorkingDirectory();
+    return dir;
+}
 }  // namespace
 
 TEST(DataPath, ResolvesBesideTheExecutableWhateverTheWorkingDirectory) {
@@ -31,10 +40,8 @@ TEST(DataPath, ResolvesBesideTheExecutableWhateverTheWorkingDirectory) {
 
 TEST(DataPath, SetsTheRecordedWorkingDirectoryBackAndWarnsWhenItCannot) {
     std::string before = cwd();
-    char tmpl[] = "/tmp/datapathXXXXXX";
-    std::string recorded = mkdtemp(tmpl);
-    ASSERT_EQ(chdir(recorded.c_str()), 0);
-    ofRecordWorkingDirectory();
+    std::string recorded = recordFreshWorkingDirectory();
+    ASSERT_NE(recorded, "");
 
     ASSERT_EQ(chdir("/"), 0);
     ofToDataPath("x");
@@ -64,6 +71,24 @@ TEST(DataPath, DisabledResolutionLeavesNameAndWorkingDirectoryAlone) {
     ofEnableDataPath();
     EXPECT_NE(ofToDataPath("music.mp3"), "music.mp3");
     EXPECT_EQ(cwd(), before);
+}
+
+TEST(DataPath, TheAbsoluteFormOfARelativeRootStandsInTheRecordedWorkingDirectory) {
+    std::string before = cwd();
+    std::string recorded = recordFreshWorkingDirectory();
+    ASSERT_NE(recorded, "");
+    ofSetDataPathRoot("data");
+
+    ASSERT_EQ(chdir("/"), 0);  // as a script may: the absolute form still means the recorded folder
+    EXPECT_EQ(ofToDataPath("music.mp3", true), recorded + "/data/music.mp3");
+    EXPECT_EQ(ofToDataPath("music.mp3", false), "data/music.mp3");
+    EXPECT_EQ(ofToDataPath("/abs/file", true), "/abs/file");
+    ofSetDataPathRoot(ofFilePath_getExecutableDir() + "data");
+    EXPECT_EQ(ofToDataPath("music.mp3", true), ofToDataPath("music.mp3", false));
+
+    ASSERT_EQ(chdir(before.c_str()), 0);
+    ASSERT_EQ(rmdir(recorded.c_str()), 0);
+    ofRecordWorkingDirectory();
 }
 
 TEST(ReadTextFile, MissingFileReadsAsEmptyText) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -12,7 +13,7 @@
 TEST(Event, ListenersRunInOrderAndCanBeRemovedByOwnerAndTag) {
     ofEvent<int> event;
     std::vector<std::string> calls;
-    int a, b;
+    int a = 0, b = 0;  // owners: only their addresses count
     event.add(&a, 0, [&](int& v) { calls.push_back("a0:" + std::to_string(v)); });
     event.add(&a, 1, [&](int&) { calls.push_back("a1"); });
     event.add(&b, 0, [&](int&) { calls.push_back("b0"); });
@@ -124,4 +125,20 @@ TEST(RunApp, FixedPipelineRendererOnlyWhenNoneWasChosen) {
     ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer>());
     ofSetupOpenGL(&window, 1280, 720, OF_WINDOW);
     EXPECT_EQ(ofGetCurrentRenderer()->getType(), "GL");
+}
+
+TEST(RunApp, TheFrameLimiterHoldsEveryFrameToTheTargetRate) {
+    constexpr int target = 50;  // 20 ms a frame
+    constexpr int frames = 10;
+    ofSetFrameRate(target);
+    ofNotifyUpdate();  // the first frame counts from whenever the last one was
+    auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+        ofNotifyUpdate();
+        // no frame has been drawn, so the rate is the last frame's own
+        EXPECT_LE(ofGetFrameRate(), target * 1.0001f) << "frame " << i;
+        EXPECT_GT(ofGetFrameRate(), 0.f) << "frame " << i;
+    }
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(frames * 1000 / target));
+    ofSetFrameRate(0);
 }

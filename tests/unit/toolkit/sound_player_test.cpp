@@ -16,6 +16,7 @@
 #include "ofSoundPlayer.h"
 #include "ofSoundStream.h"
 #include "ofUtils.h"
+#include "soundlib/soundlib.h"
 
 namespace {
 // Nothing mixes by itself: the tests render the process's mixer.

@@ -23,14 +23,14 @@ public:
     virtual void setupDefaultStyle() = 0;
 
     // Frame bracket: clears when automatic clearing is on; flushes pending drawing before the frame is shown.
-    virtual void startRender(int width, int height);
+    virtual void startRender(int width, int height) = 0;
     virtual void finishRender() = 0;
 
     void setBackgroundAuto(bool automatic) { backgroundAuto = automatic; }
     bool getBackgroundAuto() const { return backgroundAuto; }
     void setBackgroundColor(const ofColor& color) { background = color; }
     const ofColor& getBackgroundColor() const { return background; }
-    virtual void clear(const ofColor& color);
+    virtual void clear(const ofColor& color) = 0;
 
     // Style: what the next shapes look like. A pop without a push leaves the style as it is.
     virtual void setColor(const ofColor& color) = 0;
@@ -71,9 +71,3 @@ void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer, bool setDefa
 std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer();
 // Makes a new renderer of the type named ("ProgrammableGL" or "GL") the current one.
 void ofSetCurrentRenderer(const std::string& rendererType, bool setDefaults = false);
-
-// Drawing belongs to the main thread: the renderer's batch, style and matrices are the frame's, and
-// the main thread flushes them while script threads run. On any other thread this throws
-// std::runtime_error naming the call; every drawing, style, transform, background, blending, text
-// and mesh-drawing call asks it first.
-void ofRequireDrawingThread(const char* call);
