@@ -55,6 +55,7 @@
 %ignore ofRunApp;
 %ignore ofRecordWorkingDirectory;
 %ignore ofIsMainThread;
+%ignore ofSetSignalInterrupt;
 // Listeners are C++ callables; scripts reach the events through their forwarders only.
 %ignore ofCoreEvents;
 %ignore ofEvents;

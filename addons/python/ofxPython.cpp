@@ -3,11 +3,16 @@
 
 #include "ofxPython.h"
 
+#include <signal.h>
+
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <vector>
 
+#include "ofAppRunner.h"
 #include "ofBindings.h"
+#include "ofEvents.h"
 #include "ofLog.h"
 #include "ofUtils.h"
 
@@ -20,11 +25,19 @@ PyThreadState* mainState = nullptr;
 // How long the script's threads get to end after SystemExit before exit gives up on them.
 constexpr double threadGraceSeconds = 1.0;
 
+// Set from the signal handler: the program is ending, and the KeyboardInterrupt that breaks the
+// running script call off is the way out, not a script error.
+std::atomic<bool> interruptedForExit{false};
+
 const char* const nullWarning = "WARNING! make_object_owned: creating ofxPythonObject with NULL";
 
-// Sets up sys.path and routes standard output into the log, one message per line written.
+// Sets up sys.path and routes standard output into the log, one message per line written. SIGINT's
+// handler here is what the toolkit's interrupt raises in the main thread; the C handler that
+// Python installs with it is replaced by the toolkit's again.
 const char* const startCode = R"(
+import signal
 import sys
+signal.signal(signal.SIGINT, signal.default_int_handler)
 sys.path.append(".")
 sys.path.append("data")
 
@@ -102,6 +115,20 @@ void reportError() {
     Py_XDECREF(traceback);
 }
 
+// Async-signal-safe: the interpreter raises KeyboardInterrupt in the main thread's next bytecode.
+void interruptForExit() {
+    interruptedForExit = true;
+    PyErr_SetInterrupt();
+}
+
+// When no script call was running to take the interrupt, it is still pending: drop it, so that the
+// exit path's own Python code (the instance's __del__, stopping the threads) runs undisturbed.
+void dropExitInterrupt() {
+    if (!interruptedForExit) return;
+    InterpreterLock lock;
+    if (PyErr_CheckSignals() < 0) PyErr_Clear();
+}
+
 // Raises SystemExit in every interpreter thread but this one, then gives the ones that finalisation
 // would join (the non-daemon ones) a moment to end. False when such a thread is still running: it is
 // blocked outside the interpreter, where no exception reaches it.
@@ -154,6 +181,10 @@ void startPython() {
         PyImport_AppendInittab("_openframeworks_extra", PyInit__openframeworks_extra);
         modulesRegistered = true;
     }
+    // The interpreter's own SIGINT handler would turn Ctrl-C into an error of whatever script call
+    // runs; the toolkit's ends the program, and breaks such a call off through the interrupt.
+    struct sigaction toolkitInterrupt = {};
+    sigaction(SIGINT, nullptr, &toolkitInterrupt);
     Py_Initialize();
     // The main thread holds the lock from here until its state is saved below.
     lockNesting = 1;
@@ -167,6 +198,9 @@ void startPython() {
     Py_XDECREF(extra);
     Py_XDECREF(bindings);
     if (PyErr_Occurred()) reportError();
+    sigaction(SIGINT, &toolkitInterrupt, nullptr);
+    ofSetSignalInterrupt(interruptForExit);
+    ofEvents().exit.add(&interruptedForExit, 0, [](ofEventArgs&) { dropExitInterrupt(); });
     lockNesting = 0;
     mainState = PyEval_SaveThread();
 }
@@ -183,6 +217,8 @@ void stopPython() {
     // Finalising would join a thread that cannot be stopped and never return; the process is
     // ending anyway and takes such a thread with it.
     if (callRunning || !threadsEnded) return;
+    ofSetSignalInterrupt(nullptr);
+    ofEvents().exit.removeOwner(&interruptedForExit);
     PyEval_RestoreThread(mainState);
     mainState = nullptr;
     Py_Finalize();
@@ -203,7 +239,9 @@ struct ofxPythonObject::Reference {
 };
 
 ofxPythonObject ofxPythonObject::makeOwned(_object* object) {
-    if (!object) {
+    if (!object && interruptedForExit && PyErr_ExceptionMatches(PyExc_KeyboardInterrupt)) {
+        PyErr_Clear();
+    } else if (!object) {
         logLine(nullWarning);
         reportError();
     }

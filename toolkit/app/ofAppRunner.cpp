@@ -1,9 +1,11 @@
 #include "ofAppRunner.h"
 
 #include <GL/glew.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <thread>
 
@@ -27,6 +29,12 @@ std::thread::id mainThread;
 // Set by ofExit on another thread; the main thread ends the process at its next frame.
 std::atomic<bool> exitRequested{false};
 std::atomic<int> requestedStatus{0};
+
+// What the signal handler touches: lock-free atomics only.
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+std::atomic<bool> exitPathRunning{false};
+std::atomic<bool> endSignalled{false};
+std::atomic<void (*)()> signalInterrupt{nullptr};
 
 unsigned long long frameNum = 0;
 float frameRate = 0;
@@ -76,7 +84,34 @@ void addListeners(ofBaseApp* app) {
     e.fileDragEvent.add(app, 0, [app](ofDragInfo& a) { app->dragged(a); });
 }
 
+// SIGINT, SIGTERM and SIGHUP: the main thread ends through the exit path at its next frame, and a
+// call stuck on it is interrupted so that it gets there. Asked again, or while the exit path runs
+// (waiting for script threads, say), the process ends at once.
+void onEndSignal(int signo) {
+    if (exitPathRunning || endSignalled.exchange(true)) _exit(128 + signo);
+    requestedStatus = 128 + signo;
+    exitRequested = true;
+    if (void (*interrupt)() = signalInterrupt) interrupt();
+}
+
+void catchEndSignals() {
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous = {};
+        // One ignored from the start (nohup, a background job) stays ignored.
+        if (sigaction(signo, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signo, &action, nullptr);
+    }
+}
+
+void exitIfRequested() {
+    if (exitRequested) std::exit(requestedStatus);
+}
+
 void exitHandler() {
+    exitPathRunning = true;
     ofEvents().notifyExit();
     if (appHolder()) removeListeners(appHolder().get());
     ofSoundStreamClose();  // its device thread calls the app
@@ -118,6 +153,7 @@ void ofRunApp(ofBaseApp* app) {
     }
     ofRecordWorkingDirectory();
     mainThread = std::this_thread::get_id();
+    catchEndSignals();
     addListeners(app);
     lastFrame = std::chrono::steady_clock::now();
     currentWindow->runAppViaInfiniteLoop(app);
@@ -130,6 +166,8 @@ void ofExit(int status) {
     exitRequested = true;
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
+
+void ofSetSignalInterrupt(void (*interrupt)()) { signalInterrupt = interrupt; }
 
 bool ofIsMainThread() { return mainThread == std::thread::id() || std::this_thread::get_id() == mainThread; }
 
@@ -152,7 +190,7 @@ void ofSetVerticalSync(bool enabled) {
 void ofNotifySetup() { ofEvents().notifySetup(); }
 
 void ofNotifyUpdate() {
-    if (exitRequested) std::exit(requestedStatus);
+    exitIfRequested();
     auto now = std::chrono::steady_clock::now();
     if (targetFrameRate > 0) {
         auto period = std::chrono::microseconds(1000000 / targetFrameRate);
@@ -171,6 +209,7 @@ void ofNotifyUpdate() {
 }
 
 void ofNotifyDraw() {
+    exitIfRequested();  // an interrupted update ends here, before the drawing calls
     ofBaseRenderer& renderer = *ofGetCurrentRenderer();
     renderer.startRender(ofGetWidth(), ofGetHeight());
     ofEvents().notifyDraw();
