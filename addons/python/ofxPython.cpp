@@ -31,28 +31,31 @@ std::atomic<bool> interruptedForExit{false};
 
 const char* const nullWarning = "WARNING! make_object_owned: creating ofxPythonObject with NULL";
 
-// Sets up sys.path and routes standard output into the log, one message per line written. SIGINT's
+// Sets up sys.path and routes standard output into the log, one message per line written. Each
+// thread's pending text is its own, so lines that threads print at once are not merged. SIGINT's
 // handler here is what the toolkit's interrupt raises in the main thread; the C handler that
 // Python installs with it is replaced by the toolkit's again.
 const char* const startCode = R"(
 import signal
 import sys
+import threading
 signal.signal(signal.SIGINT, signal.default_int_handler)
 sys.path.append(".")
 sys.path.append("data")
 
 class StdoutCatcher:
     def __init__(self):
-        self.pieces = []
+        self.pending = threading.local()
 
     def write(self, text):
         from openframeworks import ofLog, OF_LOG_NOTICE
+        pieces = self.pending.__dict__.setdefault("pieces", [])
         if text.endswith("\n"):
-            self.pieces.append(text[:-1])
-            ofLog(OF_LOG_NOTICE, "".join(self.pieces))
-            self.pieces = []
+            pieces.append(text[:-1])
+            ofLog(OF_LOG_NOTICE, "".join(pieces))
+            pieces.clear()
         else:
-            self.pieces.append(text)
+            pieces.append(text)
         return len(text)
 
     def flush(self):
