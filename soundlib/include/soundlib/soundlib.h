@@ -22,6 +22,7 @@
 //   (its old handle goes stale). No play is ever refused for lack of channels.
 // Thread safety: every operation may be called from any thread; the mixer holds one mutex per block.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -50,6 +51,9 @@ struct Settings {
     int sampleRate = 44100;       // mixer and output rate; output is always stereo float
     unsigned bufferFrames = 1024;  // device block
     Output output = Output::Auto;
+    // Called once, on the output's opener thread, when no device of Auto, Pulse or Alsa opened and
+    // the mixer plays into nothing; tried names the outputs that failed ("PulseAudio, ALSA").
+    std::function<void(const std::string& tried)> onNoOutput;
 };
 
 class System;
