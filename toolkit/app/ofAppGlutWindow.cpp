@@ -22,11 +22,10 @@ bool windowGone = false;
 XErrorHandler previousErrorHandler = nullptr;
 
 int onXError(Display* display, XErrorEvent* error) {
+    bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (missing && error->resourceid == xWindow) windowGone = true;
     // Once the window is gone, what still refers to it (GL, freeglut's own clean-up) fails too.
-    if (windowGone || error->resourceid == xWindow) {
-        windowGone = true;
-        return 0;
-    }
+    if (windowGone) return 0;
     return previousErrorHandler ? previousErrorHandler(display, error) : 0;
 }
 

@@ -31,7 +31,8 @@ std::atomic<bool> exitRequested{false};
 std::atomic<int> requestedStatus{0};
 
 // What the signal handler touches: lock-free atomics only.
-static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free);
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<void (*)()>::is_always_lock_free);
 std::atomic<bool> exitPathRunning{false};
 std::atomic<bool> endSignalled{false};
 std::atomic<void (*)()> signalInterrupt{nullptr};
