@@ -65,6 +65,7 @@
 %ignore ofRecordWorkingDirectory;
 %ignore ofIsMainThread;
 %ignore ofRequireDrawingThread;
+%ignore ofSetSignalInterrupt;
 // Listeners are C++ callables; scripts reach the events through their forwarders only.
 %ignore ofCoreEvents;
 %ignore ofEvents;

@@ -3,11 +3,16 @@
 
 #include "ofxPython.h"
 
+#include <signal.h>
+
+#include <atomic>
 #include <chrono>
 #include <sstream>
 #include <vector>
 
+#include "ofAppRunner.h"
 #include "ofBindings.h"
+#include "ofEvents.h"
 #include "ofLog.h"
 #include "ofUtils.h"
 
@@ -24,26 +29,37 @@ AddonState state;
 // How long the script's threads get to end after SystemExit before exit gives up on them.
 constexpr double threadGraceSeconds = 1.0;
 
+// Set from the signal handler: the program is ending, and the KeyboardInterrupt that breaks the
+// running script call off is the way out, not a script error.
+std::atomic<bool> interruptedForExit{false};
+
 const char* const nullWarning = "WARNING! make_object_owned: creating ofxPythonObject with NULL";
 
-// Sets up sys.path and routes standard output into the log, one message per line written.
+// Sets up sys.path and routes standard output into the log, one message per line written. Each
+// thread's pending text is its own, so lines that threads print at once are not merged. SIGINT's
+// handler here is what the toolkit's interrupt raises in the main thread; the C handler that
+// Python installs with it is replaced by the toolkit's again.
 const char* const startCode = R"(
+import signal
 import sys
+import threading
+signal.signal(signal.SIGINT, signal.default_int_handler)
 sys.path.append(".")
 sys.path.append("data")
 
 class StdoutCatcher:
     def __init__(self):
-        self.pieces = []
+        self.pending = threading.local()
 
     def write(self, text):
         from openframeworks import ofLog, OF_LOG_NOTICE
+        pieces = self.pending.__dict__.setdefault("pieces", [])
         if text.endswith("\n"):
-            self.pieces.append(text[:-1])
-            ofLog(OF_LOG_NOTICE, "".join(self.pieces))
-            self.pieces = []
+            pieces.append(text[:-1])
+            ofLog(OF_LOG_NOTICE, "".join(pieces))
+            pieces.clear()
         else:
-            self.pieces.append(text)
+            pieces.append(text)
         return len(text)
 
     def flush(self):
@@ -106,6 +122,20 @@ void reportError() {
     Py_XDECREF(traceback);
 }
 
+// Async-signal-safe: the interpreter raises KeyboardInterrupt in the main thread's next bytecode.
+void interruptForExit() {
+    interruptedForExit = true;
+    PyErr_SetInterrupt();
+}
+
+// When no script call was running to take the interrupt, it is still pending: drop it, so that the
+// exit path's own Python code (the instance's __del__, stopping the threads) runs undisturbed.
+void dropExitInterrupt() {
+    if (!interruptedForExit) return;
+    InterpreterLock lock;
+    if (PyErr_CheckSignals() < 0) PyErr_Clear();
+}
+
 // Raises SystemExit in every interpreter thread but this one, then gives the ones that finalisation
 // would join (the non-daemon ones) a moment to end. False when such a thread is still running: it is
 // blocked outside the interpreter, where no exception reaches it.
@@ -157,6 +187,10 @@ void startPython() {
         PyImport_AppendInittab("_openframeworks_extra", PyInit__openframeworks_extra);
         state.modulesRegistered = true;
     }
+    // The interpreter's own SIGINT handler would turn Ctrl-C into an error of whatever script call
+    // runs; the toolkit's ends the program, and breaks such a call off through the interrupt.
+    struct sigaction toolkitInterrupt = {};
+    sigaction(SIGINT, nullptr, &toolkitInterrupt);
     Py_Initialize();
     // The main thread holds the lock from here until its state is saved below.
     state.lockNesting = 1;
@@ -170,6 +204,9 @@ void startPython() {
     Py_XDECREF(extra);
     Py_XDECREF(bindings);
     if (PyErr_Occurred()) reportError();
+    sigaction(SIGINT, &toolkitInterrupt, nullptr);
+    ofSetSignalInterrupt(interruptForExit);
+    ofEvents().exit.add(&interruptedForExit, 0, [](ofEventArgs&) { dropExitInterrupt(); });
     state.lockNesting = 0;
     state.mainState = PyEval_SaveThread();
 }
@@ -186,6 +223,8 @@ void stopPython() {
     // Finalising would join a thread that cannot be stopped and never return; the process is
     // ending anyway and takes such a thread with it.
     if (callRunning || !threadsEnded) return;
+    ofSetSignalInterrupt(nullptr);
+    ofEvents().exit.removeOwner(&interruptedForExit);
     PyEval_RestoreThread(state.mainState);
     state.mainState = nullptr;
     Py_Finalize();
@@ -206,7 +245,9 @@ struct ofxPythonObject::Reference {
 };
 
 ofxPythonObject ofxPythonObject::makeOwned(_object* object) {
-    if (!object) {
+    if (!object && interruptedForExit && PyErr_ExceptionMatches(PyExc_KeyboardInterrupt)) {
+        PyErr_Clear();
+    } else if (!object) {
         logLine(nullWarning);
         reportError();
     }

@@ -1,10 +1,13 @@
 #pragma once
-// libsndfile behind two small readers: a whole-file decode and a forward stream reader.
+// Two small readers, a whole-file decode and a forward stream reader, over libmpg123 for MPEG audio
+// (its own notes switched off: a file it cannot decode is the caller's one error) and libsndfile for
+// everything else. Only a regular file is opened.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 typedef struct sf_private_tag SNDFILE;
+typedef struct mpg123_handle_struct mpg123_handle;
 
 namespace soundlib {
 namespace detail {
@@ -36,7 +39,14 @@ public:
     bool seek(int64_t frame);
 
 private:
+    void close();
+    bool openMpeg(std::string* error);
+    bool openSndfile(std::string* error);
+    size_t readFrames(float* out, size_t frames);  // in the file's own channels
+
+    int fd_ = -1;
     SNDFILE* file_ = nullptr;
+    mpg123_handle* mpeg_ = nullptr;
     FileInfo info_;
     int outChannels_ = 0;
     std::vector<float> scratch_;

@@ -167,7 +167,8 @@ private:
 };
 
 struct OutputDriver::Run {
-    Run(int rate, unsigned frames, RenderFn render) : rate(rate), frames(frames), render(std::move(render)) {}
+    Run(int rate, unsigned frames, RenderFn render, NoOutputFn noOutput)
+        : rate(rate), frames(frames), render(std::move(render)), noOutput(std::move(noOutput)) {}
     // Every output renders through here, so nothing reaches the caller's render once stopping is set.
     void renderBlock(float* out, size_t n) {
         std::lock_guard<std::mutex> lock(mutex);
@@ -182,6 +183,7 @@ struct OutputDriver::Run {
     const int rate;
     const unsigned frames;
     const RenderFn render;
+    const NoOutputFn noOutput;
 
     std::mutex mutex;
     std::condition_variable cv;
@@ -204,6 +206,7 @@ void OutputDriver::Run::open(Output kind) {
     std::unique_ptr<PulseOutput> opened;
     std::unique_ptr<RtAudio> rt;
     std::string chosen = "nosound";
+    std::string tried;
     auto cancelled = [this] {
         std::lock_guard<std::mutex> lock(mutex);
         return stopping;
@@ -211,13 +214,16 @@ void OutputDriver::Run::open(Output kind) {
     if ((kind == Output::Auto || kind == Output::Pulse) && !cancelled()) {
         opened = PulseOutput::open(rate, frames, [this](float* out, size_t n) { renderBlock(out, n); });
         if (opened) chosen = "pulse";
+        else tried = "PulseAudio";
     }
     if (!opened && (kind == Output::Auto || kind == Output::Alsa) && !cancelled()) {
         unsigned n = frames;
         rt = openRtAudio(RtAudio::LINUX_ALSA, 2, 0, rate, &n, 4, deviceCallback, this, nullptr);
         if (rt) chosen = "alsa";
+        else tried += tried.empty() ? "ALSA" : ", ALSA";
     }
     std::unique_lock<std::mutex> lock(mutex);
+    bool silent = false;
     if (stopping) {
         lock.unlock();
         opened.reset();
@@ -227,7 +233,14 @@ void OutputDriver::Run::open(Output kind) {
         pulse = std::move(opened);
         device = std::move(rt);
         name = chosen;
-        if (!pulse && !device) nosound = std::thread(&Run::nosoundMain, this);
+        silent = !pulse && !device;
+        if (silent) nosound = std::thread(&Run::nosoundMain, this);
+    }
+    // Told before the opener counts as done, so a stop() waiting for it also waits for the telling.
+    if (silent && noOutput) {
+        lock.unlock();
+        noOutput(tried);
+        lock.lock();
     }
     openerDone = true;
     cv.notify_all();
@@ -250,9 +263,9 @@ void OutputDriver::Run::nosoundMain() {
 OutputDriver::OutputDriver() = default;  // (Run is complete here)
 OutputDriver::~OutputDriver() { stop(); }
 
-void OutputDriver::start(Output kind, int sampleRate, unsigned bufferFrames, RenderFn render) {
+void OutputDriver::start(Output kind, int sampleRate, unsigned bufferFrames, RenderFn render, NoOutputFn noOutput) {
     stop();
-    auto run = std::make_shared<Run>(sampleRate, bufferFrames, std::move(render));
+    auto run = std::make_shared<Run>(sampleRate, bufferFrames, std::move(render), std::move(noOutput));
     kind = resolveOutput(kind);
     if (kind == Output::Offline) {
         run->name = "offline";

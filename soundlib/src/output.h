@@ -22,7 +22,9 @@ public:
     OutputDriver(const OutputDriver&) = delete;
     OutputDriver& operator=(const OutputDriver&) = delete;
 
-    void start(Output kind, int sampleRate, unsigned bufferFrames, RenderFn render);
+    using NoOutputFn = std::function<void(const std::string& tried)>;
+
+    void start(Output kind, int sampleRate, unsigned bufferFrames, RenderFn render, NoOutputFn noOutput = nullptr);
     void stop();
     std::string name() const;
     bool waitChosen(int timeoutMs) const;

@@ -204,7 +204,7 @@ Result System::init(const Settings& settings) {
         impl_->initialised = true;
     }
     impl_->output.start(settings.output, settings.sampleRate, settings.bufferFrames,
-                        [this](float* out, size_t frames) { render(out, frames); });
+                        [this](float* out, size_t frames) { render(out, frames); }, settings.onNoOutput);
     return Result::Ok;
 }
 

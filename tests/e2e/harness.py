@@ -9,6 +9,7 @@ manager protocol.
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -88,7 +89,9 @@ class Demo:
     """The program in a temporary folder of its own.
 
     files maps names in data/ to text or bytes; None removes a file that the
-    build's data folder would otherwise bring (demo.py, music.mp3, ...).
+    build's data folder would otherwise bring (demo.py, music.mp3, ...); a
+    callable makes the entry itself, given its path (os.mkfifo, say).
+    The program gets no sound device (SOUNDLIB_OUTPUT=nosound) unless env says otherwise.
     """
 
     def __init__(self, server, files=None, args=(), env=None, cwd=None, copy_build_data=True):
@@ -106,18 +109,21 @@ class Demo:
         shutil.copy2(BIN, self.exe)
         self.out_path = os.path.join(self.dir, "stdout.log")
         self.err_path = os.path.join(self.dir, "stderr.log")
-        environment = dict(os.environ, DISPLAY=server.name)
+        environment = dict(os.environ, DISPLAY=server.name, SOUNDLIB_OUTPUT="nosound")
         environment.update(env or {})
         with open(self.out_path, "wb") as out, open(self.err_path, "wb") as err:
             self.proc = subprocess.Popen([self.exe, *args], cwd=cwd or self.dir, env=environment,
-                                         stdin=subprocess.DEVNULL, stdout=out, stderr=err)
+                                         stdin=subprocess.DEVNULL, stdout=out, stderr=err,
+                                         preexec_fn=default_end_signals)
         self.window = None
 
     def write(self, name, content):
         path = os.path.join(self.data, name)
-        if content is None:
+        if content is None or callable(content):
             if os.path.exists(path):
                 os.remove(path)
+            if content is not None:
+                content(path)
             return
         mode = "wb" if isinstance(content, bytes) else "w"
         with open(path, mode) as f:
@@ -261,6 +267,13 @@ class Demo:
             self.proc.kill()
             self.proc.wait()
         shutil.rmtree(self.dir, ignore_errors=True)
+
+
+def default_end_signals():
+    """The program keeps a signal ignored that it was started with ignored, as a runner started in
+    the background has SIGINT; the tests start it as a terminal would."""
+    for signo in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
+        signal.signal(signo, signal.SIG_DFL)
 
 
 class Frame:

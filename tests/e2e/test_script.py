@@ -1,5 +1,6 @@
 """The script as a user meets it: its output in the console, its frames in the window, reloading
 an edited script with R or r, and every way out ending promptly while script threads run."""
+import signal
 import time
 import unittest
 
@@ -24,6 +25,24 @@ threading.Thread(target=threading.Event().wait).start()
 '''
 
 RED, GREEN, BLUE = (200, 0, 0), (0, 200, 0), (0, 0, 200)
+
+# The exit path's witnesses: the instance says when it is freed, and THREADS' busy thread when
+# SystemExit stops it. From frame 30 on, {update} or {drawfg} may print "stuck" and never return.
+ENDING = THREADS + '''
+import time
+import openframeworks as of
+class myApp:
+    frames = 0
+    def update(self):
+        myApp.frames += 1
+        {update}
+    def drawbg(self): of.ofBackground(200, 0, 0)
+    def drawfg(self):
+        {drawfg}
+    def __del__(self): print("instance freed")
+'''
+LOOPS = "if myApp.frames >= 30:\n            print('stuck')\n            while True: {}"
+EXIT_PATH = ["[notice ] instance freed", "[notice ] busy thread stopped"]
 
 
 class ScriptTest(unittest.TestCase):
@@ -118,6 +137,66 @@ class myApp:
         demo.close_window()
         self.assertEqual(demo.wait(timeout=5), 0)
         self.assertIn("[notice ] busy thread stopped", demo.lines())
+
+    def test_a_window_destroyed_by_another_client_ends_through_the_exit_path_with_status_0(self):
+        for unmapped in (False, True):  # a hidden window is not drawn: nothing fails on it
+            with self.subTest(unmapped=unmapped):
+                demo = self.start(ENDING.format(update="pass", drawfg="pass"))
+                demo.wait_for_pixel(640, 360, RED)
+                if unmapped:
+                    demo.xdotool("windowunmap", "--sync", str(demo.window.id))
+                demo.xdotool("windowclose", str(demo.window.id))
+                self.assertEqual(demo.wait(timeout=10), 0)
+                self.assertEqual(demo.lines(), EXIT_PATH)
+                self.assertEqual(demo.stderr(), "")
+
+    def test_SIGINT_SIGTERM_and_SIGHUP_end_through_the_exit_path_even_from_an_endless_script_loop(self):
+        cases = [(signal.SIGINT, "update", LOOPS.format("pass"), "pass"),
+                 (signal.SIGTERM, "nothing", "pass", "pass"),
+                 (signal.SIGHUP, "drawfg", "pass", LOOPS.format("time.sleep(0.01)"))]
+        for signo, stuck_in, update, drawfg in cases:
+            with self.subTest(signal=signo.name, stuck_in=stuck_in):
+                demo = self.start(ENDING.format(update=update, drawfg=drawfg))
+                demo.wait_for_pixel(640, 360, RED)
+                stuck = [] if stuck_in == "nothing" else ["[notice ] stuck"]
+                if stuck:
+                    demo.wait_for_log(r"^\[notice \] stuck$")
+                demo.proc.send_signal(signo)
+                self.assertEqual(demo.wait(timeout=10), 128 + signo)
+                # no KeyboardInterrupt reported as a script error, no frame after the signal
+                self.assertEqual(demo.lines(), stuck + EXIT_PATH)
+                self.assertEqual(demo.stderr(), "")
+
+    def test_a_second_signal_while_the_exit_path_waits_for_script_threads_ends_at_once(self):
+        demo = self.start(ENDING.format(update="pass", drawfg="pass"))
+        demo.wait_for_pixel(640, 360, RED)
+        demo.proc.send_signal(signal.SIGTERM)
+        # THREADS' blocked thread holds the exit path for a second once SystemExit has gone out
+        demo.wait_for_log(r"busy thread stopped")
+        demo.proc.send_signal(signal.SIGINT)
+        self.assertEqual(demo.wait(timeout=10), 128 + signal.SIGINT)  # the first signal's would be 143
+
+    def test_lines_printed_by_several_threads_at_once_are_logged_whole(self):
+        demo = self.start('''
+import threading, time
+def say(n):
+    for i in range(300):
+        print("T%02d-%04d" % (n, i), end="")
+        time.sleep(0)  # lets another thread write in between
+        print("-END")
+threads = [threading.Thread(target=say, args=(n,)) for n in range(4)]
+for t in threads: t.start()
+for t in threads: t.join()
+print("all said")
+myApp = None
+''')
+        demo.wait_for_log(r"all said")
+        lines = demo.lines()
+        self.assertEqual(lines[-1], "[notice ] all said")
+        for n in range(4):
+            mine = [line for line in lines if line.startswith("[notice ] T%02d-" % n)]
+            self.assertEqual(mine, ["[notice ] T%02d-%04d-END" % (n, i) for i in range(300)])
+        self.assertEqual(len(lines), 4 * 300 + 1)
 
     def test_ofExit_from_update_a_drawer_or_a_script_thread_ends_with_its_status(self):
         in_callback = '''

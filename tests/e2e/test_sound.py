@@ -26,9 +26,10 @@ QUIET = {"demo.py": harness.counting(prelude="import framecount\nframecount.load
 TUNE = [(440, 1.0), (660, 1.0), (880, 1.0), (550, 5.0)]
 FULL_RMS = 0.5 / 2 ** 0.5  # a 0.5 sine at volume 1
 MAX_GAP = 0.5  # seconds of silence inside one tone that an underrun may leave
-# A line of the toolkit's log (the decoder library may write notes of its own to stderr).
+# A line of the toolkit's log.
 LOG_LINE = re.compile(r"^\[(verbose|notice |warning|error  |fatal  )\] ")
 ERROR_LINE = re.compile(r'^\[error  \] ofFmodSoundPlayer: loadSound\(\): could not load "(.*)"$')
+NO_OUTPUT = "[warning] ofFmodSoundPlayer: no audio output could be opened (tried PulseAudio, ALSA): playing silently"
 
 
 def setUpModule():
@@ -65,7 +66,8 @@ def tune_bytes():
 
 class SoundTest(unittest.TestCase):
     def start(self, files, env=None):
-        demo = harness.Demo(harness.server, files=dict(QUIET, **files), env=env if env is not None else sound.client_env())
+        env = dict(env if env is not None else sound.client_env(), SOUNDLIB_OUTPUT="auto")
+        demo = harness.Demo(harness.server, files=dict(QUIET, **files), env=env)
         self.addCleanup(demo.stop)
         return demo
 
@@ -152,7 +154,8 @@ class SoundTest(unittest.TestCase):
         demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
         demo.wait_for_frames(30)
         self.assertIsNone(demo.proc.poll())
-        errors = [line for line in demo.stderr().splitlines() if LOG_LINE.match(line)]
+        # the one error line and nothing else: no decoder's notes of its own
+        errors = demo.stderr().splitlines()
         self.assertEqual(len(errors), 1, demo.stderr())
         m = ERROR_LINE.match(errors[0])
         self.assertIsNotNone(m, errors[0])
@@ -169,9 +172,20 @@ class SoundTest(unittest.TestCase):
         self.check_failed_load(self.start({"music.mp3": None}))
 
     def test_undecodable_music_gives_one_error_line_and_frames_run(self):
-        self.check_failed_load(self.start({"music.mp3": b"ID3 this is not audio\n" * 200}))
+        bad_tag = b"ID3 this is not audio\n" * 200
+        bad_frames = b"\xff\xfb\x90\x00" + bytes(range(256)) * 50  # a frame header, then no audio
+        for name, content in [("bad tag", bad_tag), ("bad frames", bad_frames)]:
+            with self.subTest(name):
+                self.check_failed_load(self.start({"music.mp3": content}))
 
-    def test_without_any_audio_server_the_program_starts_draws_and_exits_0(self):
+    def test_music_that_is_not_a_regular_file_gives_one_error_line_and_frames_run(self):
+        # a FIFO would block the opening for ever, a device would never end
+        for name, make in [("FIFO", os.mkfifo), ("directory", os.mkdir),
+                           ("device", lambda path: os.symlink("/dev/zero", path))]:
+            with self.subTest(name):
+                self.check_failed_load(self.start({"music.mp3": make}))
+
+    def test_without_any_audio_output_the_program_says_so_once_draws_and_exits_0(self):
         alsa_conf = os.path.join(fixtures, "empty-asound.conf")
         with open(alsa_conf, "w") as f:
             f.write("# no devices\n")
@@ -182,11 +196,12 @@ class SoundTest(unittest.TestCase):
         demo.wait_for_window()
         demo.wait_for_pixel(640, 360, harness.GREY_200, tolerance=0)
         self.assertLess(time.time() - started, 15)
-        demo.wait_for_frames(30)
+        demo.wait_for_log(r"^\[warning\] ofFmodSoundPlayer: ")
         self.assertIsNone(demo.proc.poll())
         demo.key("Escape")
         self.assertEqual(demo.wait(timeout=10), 0)
-        self.assertNotIn("[error", demo.stderr())
+        self.assertEqual(demo.lines(), ["[notice ] loaded 1", NO_OUTPUT])
+        self.assertEqual(demo.stderr(), "")
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/Xlib.h>
 
 #include <cstdlib>
 
@@ -13,13 +14,28 @@ namespace {
 constexpr int OF_KEY_MODIFIER = 0x0100;
 int heldButton = 0;
 
+// The X window under the GLUT window. Another client may destroy it (freeglut only follows the
+// window manager's close); what fails on it afterwards is how that shows.
+Display* xDisplay = nullptr;
+Window xWindow = 0;
+bool windowGone = false;
+XErrorHandler previousErrorHandler = nullptr;
+
+int onXError(Display* display, XErrorEvent* error) {
+    bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
+    if (missing && error->resourceid == xWindow) windowGone = true;
+    // Once the window is gone, what still refers to it (GL, freeglut's own clean-up) fails too.
+    if (windowGone) return 0;
+    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+}
+
+// freeglut draws only a window that is mapped and not fully covered.
+bool drawn = true;
+void windowStatus(int state) { drawn = state == GLUT_FULLY_RETAINED || state == GLUT_PARTIALLY_RETAINED; }
+
 void display() {
     ofNotifyDraw();
     glutSwapBuffers();
-}
-void idle() {
-    ofNotifyUpdate();
-    glutPostRedisplay();
 }
 void keyboard(unsigned char key, int, int) { ofNotifyKeyPressed(key); }
 void keyboardUp(unsigned char key, int, int) { ofNotifyKeyReleased(key); }
@@ -43,6 +59,14 @@ bool exiting = false;
 void close() {
     if (!exiting) ofExit(0);
 }
+void idle() {
+    // Nothing fails on a window that is not drawn: ask the server whether it is still there.
+    XWindowAttributes attributes;
+    if (!drawn && !windowGone && !XGetWindowAttributes(xDisplay, xWindow, &attributes)) windowGone = true;
+    if (windowGone) close();  // as closing does; here, not in the error handler inside an X call
+    ofNotifyUpdate();
+    glutPostRedisplay();
+}
 }  // namespace
 
 void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
@@ -56,6 +80,9 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
 
     glutInitWindowSize(w, h);
     glutCreateWindow("");
+    xDisplay = glXGetCurrentDisplay();
+    xWindow = glXGetCurrentDrawable();
+    previousErrorHandler = XSetErrorHandler(onXError);
     // A held key reports one press and one release, not the window system's repeats.
     glutIgnoreKeyRepeat(1);
     if (mode != OF_WINDOW) glutFullScreen();
@@ -78,6 +105,7 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp*) {
     glutEntryFunc(entry);
     glutReshapeFunc(reshape);
     glutCloseFunc(close);
+    glutWindowStatusFunc(windowStatus);
     std::atexit([] { exiting = true; });  // runs before freeglut's own handler, registered by glutInit
 
     ofNotifySetup();

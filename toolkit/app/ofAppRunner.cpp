@@ -1,9 +1,11 @@
 #include "ofAppRunner.h"
 
 #include <GL/glew.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
@@ -19,8 +21,8 @@
 namespace {
 constexpr int OF_KEY_ESC = 27;
 
-// The app core's state. Written and read on the main thread, but for: mainThread, set once before any
-// other thread can ask; the exit request, which any thread may make; the services, under their mutex.
+// The app core's state. Written and read on the main thread, but for: the exit request, which any
+// thread or the signal handler may make; the services, under their mutex.
 struct AppState {
     ofPtr<ofAppBaseWindow> currentWindow;
     bool escapeQuits = true;
@@ -37,11 +39,18 @@ struct AppState {
     std::chrono::steady_clock::time_point lastFrame;
     bool exitHandlerRegistered = false;
 
+    // The signal handler touches these and the exit request: lock-free atomics only.
+    std::atomic<bool> exitPathRunning{false};
+    std::atomic<bool> endSignalled{false};
+    std::atomic<void (*)()> signalInterrupt{nullptr};
+
     std::mutex servicesMutex;
     std::vector<ofAppService*> services;
     ofBaseApp* runningApp = nullptr;  // handed to services that register later; under servicesMutex
 };
 AppState state;
+static_assert(std::atomic<bool>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<void (*)()>::is_always_lock_free);
 
 // The application lives in a static holder, so it is destroyed among the static objects at exit,
 // after the exit handler that was registered once the holder existed.
@@ -86,7 +95,34 @@ void addListeners(ofBaseApp* app) {
     e.fileDragEvent.add(app, 0, [app](ofDragInfo& a) { app->dragged(a); });
 }
 
+// SIGINT, SIGTERM and SIGHUP: the main thread ends through the exit path at its next frame, and a
+// call stuck on it is interrupted so that it gets there. Asked again, or while the exit path runs
+// (waiting for script threads, say), the process ends at once.
+void onEndSignal(int signo) {
+    if (state.exitPathRunning || state.endSignalled.exchange(true)) _exit(128 + signo);
+    state.requestedStatus = 128 + signo;
+    state.exitRequested = true;
+    if (void (*interrupt)() = state.signalInterrupt) interrupt();
+}
+
+void catchEndSignals() {
+    struct sigaction action = {};
+    action.sa_handler = onEndSignal;
+    sigemptyset(&action.sa_mask);
+    for (int signo : {SIGINT, SIGTERM, SIGHUP}) {
+        struct sigaction previous = {};
+        // One ignored from the start (nohup, a background job) stays ignored.
+        if (sigaction(signo, nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN) continue;
+        sigaction(signo, &action, nullptr);
+    }
+}
+
+void exitIfRequested() {
+    if (state.exitRequested) std::exit(state.requestedStatus);
+}
+
 void exitHandler() {
+    state.exitPathRunning = true;
     ofEvents().notifyExit();
     if (appHolder()) removeListeners(appHolder().get());
     std::vector<ofAppService*> services;
@@ -135,6 +171,7 @@ void ofRunApp(ofBaseApp* app) {
         state.exitHandlerRegistered = true;
     }
     ofRecordWorkingDirectory();
+    catchEndSignals();
     addListeners(app);
     state.lastFrame = std::chrono::steady_clock::now();
     state.currentWindow->runAppViaInfiniteLoop(app);
@@ -153,6 +190,8 @@ void ofExit(int status) {
     state.exitRequested = true;
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
+
+void ofSetSignalInterrupt(void (*interrupt)()) { state.signalInterrupt = interrupt; }
 
 ofBaseApp* ofGetAppPtr() { return appHolder().get(); }
 void ofSetEscapeQuitsApp(bool quits) { state.escapeQuits = quits; }
@@ -173,7 +212,7 @@ void ofSetVerticalSync(bool enabled) {
 void ofNotifySetup() { ofEvents().notifySetup(); }
 
 void ofNotifyUpdate() {
-    if (state.exitRequested) std::exit(state.requestedStatus);
+    exitIfRequested();
     auto now = std::chrono::steady_clock::now();
     if (state.targetFrameRate > 0) {
         auto period = std::chrono::microseconds(1000000 / state.targetFrameRate);
@@ -192,6 +231,7 @@ void ofNotifyUpdate() {
 }
 
 void ofNotifyDraw() {
+    exitIfRequested();  // an interrupted update ends here, before the drawing calls
     ofBaseRenderer& renderer = *ofGetCurrentRenderer();
     renderer.startRender(ofGetWidth(), ofGetHeight());
     ofEvents().notifyDraw();

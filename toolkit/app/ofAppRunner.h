@@ -15,6 +15,10 @@ void ofSetupGraphicsContext(ofAppBaseWindow* window);
 void ofRunApp(ofBaseApp* app);
 // Ends the process through the exit path; from another thread, at the main thread's next frame.
 void ofExit(int status = 0);
+// ofRunApp makes SIGINT, SIGTERM and SIGHUP end the process through the exit path with status 128 +
+// the signal's number. The interrupt, when set, is called from the signal handler so that a call
+// stuck on the main thread can be broken off: it must be async-signal-safe.
+void ofSetSignalInterrupt(void (*interrupt)());
 
 ofBaseApp* ofGetAppPtr();
 void ofSetEscapeQuitsApp(bool quits);

@@ -34,7 +34,11 @@ void ofFmodSoundPlayer::initializeSoundLibrary() {
     if (state.started) return;
     soundlib::Settings settings;
     settings.channels = kChannels;
-    sys().init(settings);  // not checked: without a device the library mixes into nothing
+    // Without a device the library mixes into nothing: say so once, or the silence is a riddle.
+    settings.onNoOutput = [](const std::string& tried) {
+        ofLogWarning("ofFmodSoundPlayer") << "no audio output could be opened (tried " << tried << "): playing silently";
+    };
+    sys().init(settings);  // not checked: without a device the library still plays, silently
     ofSoundRegisterService();
     state.started = true;
 }

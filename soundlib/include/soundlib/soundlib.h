@@ -24,6 +24,7 @@
 //   while it mixes decoded sounds; it reads and mixes streamed ones outside it, so no call waits on a
 //   disk read.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,6 +53,9 @@ struct Settings {
     int sampleRate = 44100;       // mixer and output rate; output is always stereo float
     unsigned bufferFrames = 1024;  // device block
     Output output = Output::Auto;
+    // Called once, on the output's opener thread, when no device of Auto, Pulse or Alsa opened and
+    // the mixer plays into nothing; tried names the outputs that failed ("PulseAudio, ALSA").
+    std::function<void(const std::string& tried)> onNoOutput;
 };
 
 class System;

@@ -70,7 +70,7 @@ const HostCase cases[] = {
     {"PrintSplitOverWritesIsOneLine", "print('a', 'b', sep='-', end='')\nprint('c', end='')\nprint()\nmyApp = None\n",
      "setup", notice({"a-bc"})},
     {"PrintWithoutTheModuleFileIsAnImportErrorOfTheScript", "print('x')\nmyApp = None\n", "hide-module setup",
-     join({tracedError({"line 1, in <module>", "line 11, in write"},
+     join({tracedError({"line 1, in <module>", "line 14, in write"},
                        "ModuleNotFoundError(\"No module named 'openframeworks'\")"),
            keyErrorMyApp})},
 

@@ -1,5 +1,5 @@
 // The interpreter addon on its own: handle states and sharing, when references are given back,
-// the lock being free between operations, and the C++ side of CallBack.
+// the lock being free between operations, standard output per thread, and the C++ side of CallBack.
 #include <Python.h>
 #include <gtest/gtest.h>
 
@@ -79,6 +79,17 @@ TEST_F(Addon, ScriptThreadsRunWhileNoOperationIsInProgress) {
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     report.callNoArgs();
     EXPECT_EQ(lines, notice({"ran"}));
+}
+
+TEST_F(Addon, EachThreadsOutputIsJoinedUntilItsOwnNewline) {
+    interpreter.startInterpreter();
+    // The other thread writes its text, then the main thread its own, then each its newline.
+    run("import threading\n"
+        "written, go = threading.Event(), threading.Event()\n"
+        "def other():\n    print('T02-', end='')\n    written.set()\n    go.wait()\n    print('END')\n"
+        "t = threading.Thread(target=other)\nt.start()\nwritten.wait()\n"
+        "print('T01-', end='')\ngo.set()\nt.join()\nprint('END')\n");
+    EXPECT_EQ(lines, notice({"T02-END", "T01-END"}));
 }
 
 TEST_F(Addon, CallBackIsCalledFromAnyThreadAndReportsItsErrors) {

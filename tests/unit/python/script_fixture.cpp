@@ -23,6 +23,8 @@ void ScriptFixture::SetUp() {
     // The interpreter finds the module file through "data" relative to the working directory.
     ASSERT_EQ(chdir(dir.c_str()), 0);
     ofSetDataPathRoot(dir + "/data");
+    // The host's set-up starts the sound library: no device, and no word of there being none.
+    setenv("SOUNDLIB_OUTPUT", "nosound", 1);
     lines.clear();
     ofSetLogSink(capture);
 }

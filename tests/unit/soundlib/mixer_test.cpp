@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <functional>
 #include <limits>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -420,6 +421,20 @@ TEST_F(MixerTest, FilesThatCannotBeReadFailToLoad) {
     EXPECT_EQ(system.createSound(soundtest::writeBytes("empty.mp3", ""), false, &s), Result::FileError);
 }
 
+// A FIFO would block the open and a device never end: neither is opened. The MPEG decoder's own
+// notes on a bad file stay off the console, where the caller's one error line goes.
+TEST_F(MixerTest, OnlyRegularFilesAreOpenedAndTheDecoderKeepsQuiet) {
+    std::string fifo = soundtest::tempDir() + "/fifo.mp3";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string tagged = soundtest::writeBytes("tagged.mp3", "ID3 this is not audio" + std::string(4096, 'x'));
+    std::string header = soundtest::writeBytes("header.mp3", std::string("\xff\xfb\x90\x00") + std::string(4096, '\x3c'));
+    SoundPtr s;
+    testing::internal::CaptureStderr();
+    for (const std::string& path : {fifo, soundtest::tempDir(), std::string("/dev/zero"), tagged, header})
+        for (bool stream : {false, true}) EXPECT_EQ(system.createSound(path, stream, &s), Result::FileError) << path;
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(MixerTest, Mp3DecodesIntoMemory) {
     std::string path = soundtest::writeSound("tone.mp3", kRate, 2, kRate,
                                              [](int i, int) { return 0.5f * std::sin(2 * M_PI * 440.0 * i / kRate); },
@@ -473,6 +488,35 @@ TEST(NoSoundOutput, MixesInRealTimeSoPlaysEndOnTime) {
     EXPECT_FALSE(ch.isPlaying());  // ended by itself
     EXPECT_GT(secs, 0.08);         // and not sooner than in real time
     EXPECT_EQ(system.close(), Result::Ok);
+}
+
+// Giving up on every output it tried is told once, naming them; no device asked for is no failure.
+TEST(DeviceOutput, GivingUpOnEveryOutputTriedIsToldOnce) {
+    const char* server = std::getenv("PULSE_SERVER");
+    std::string kept = server ? server : "";
+    setenv("PULSE_SERVER", ("unix:" + soundtest::tempDir() + "/no-server").c_str(), 1);
+    for (auto [output, told] : {std::pair{soundlib::Output::Pulse, std::vector<std::string>{"PulseAudio"}},
+                                std::pair{soundlib::Output::NoSound, std::vector<std::string>{}}}) {
+        std::mutex mutex;
+        std::vector<std::string> tried;
+        System system;
+        soundlib::Settings s;
+        s.output = output;
+        s.onNoOutput = [&](const std::string& names) {
+            std::lock_guard<std::mutex> lock(mutex);
+            tried.push_back(names);
+        };
+        ASSERT_EQ(system.init(s), Result::Ok);
+        EXPECT_TRUE(system.waitForOutput(5000));
+        EXPECT_EQ(system.outputName(), "nosound");
+        EXPECT_EQ(system.close(), Result::Ok);  // which waits for the telling
+        std::lock_guard<std::mutex> lock(mutex);
+        EXPECT_EQ(tried, told);
+    }
+    if (server)
+        setenv("PULSE_SERVER", kept.c_str(), 1);
+    else
+        unsetenv("PULSE_SERVER");
 }
 
 TEST(DeviceOutput, AnOutputIsChosenAndCloseEndsIt) {
