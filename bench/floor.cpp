@@ -1,6 +1,8 @@
 // The floor of the software renderer: the benchmark's picture (n filled circles of radius 10 and n
 // lines) built in C++ and sent as one upload and two draw calls per frame.
-// Usage: bench_floor N SECONDS; prints "floor N <n> fps <frames per second>".
+// Usage: bench_floor N SECONDS; prints "floor N <n> fps <frames per second> cpu_ms <CPU time per frame>".
+#include <sys/resource.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -13,6 +15,14 @@
 #include "picture.h"
 
 namespace {
+// CPU time of the whole process, every thread (the GL driver's rendering threads among them).
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
 class FloorApp : public ofBaseApp {
 public:
     FloorApp(int n, float seconds) : n(n), seconds(seconds) {}
@@ -47,9 +57,12 @@ public:
         if (now >= 1 && startFrame == 0) {
             startFrame = frame;
             startTime = now;
+            startCpu = cpuSeconds();
         }
         if (startFrame != 0 && now - startTime >= seconds) {
-            std::printf("floor N %d fps %.1f\n", n, (frame - startFrame) / (now - startTime));
+            double frames = static_cast<double>(frame - startFrame);
+            std::printf("floor N %d fps %.1f cpu_ms %.2f\n", n, frames / (now - startTime),
+                        (cpuSeconds() - startCpu) * 1e3 / frames);
             std::fflush(stdout);
             ofExit(0);
         }
@@ -60,6 +73,7 @@ private:
     float seconds;
     unsigned long long startFrame = 0;
     float startTime = 0;
+    double startCpu = 0;
     std::vector<ofBatchVertex> vertices;
 };
 }  // namespace
