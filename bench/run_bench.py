@@ -1,9 +1,10 @@
 #!/usr/bin/python3
 """Frames per second and CPU time per frame of a script drawing N filled circles (radius 10) and N
-lines, one call per shape, next to the floor program that sends the same picture as one upload and
-two draw calls. CPU time is the whole process's, every thread (getrusage), the GL driver's rendering
-threads included. Both run under Xvfb with Mesa's software renderer, in turn, on two cores (as
-`taskset -c 0,1` would pin them) and on all cores; each figure is the median of the repeats.
+lines, one call per shape, next to the floor program, which draws the same picture with GL code of its
+own: two uploads and two draw calls a frame. CPU time is the whole process's, every thread (getrusage),
+the GL driver's rendering threads included. Both run under Xvfb with Mesa's software renderer, in turn,
+on two cores (as `taskset -c 0,1` would pin them) and on all cores; each figure is the median of the
+repeats.
 
 Usage: run_bench.py BUILD_DIR [SECONDS] [REPEATS]"""
 import os

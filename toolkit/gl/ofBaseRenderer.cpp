@@ -1,32 +1,6 @@
 #include "ofBaseRenderer.h"
 
 #include "ofGL.h"
-#include "ofGLProgrammableRenderer.h"
-#include "ofGLRenderer.h"
-#include "ofLog.h"
-
-std::shared_ptr<ofBaseRenderer>& ofGetCurrentRenderer() {
-    static std::shared_ptr<ofBaseRenderer> current;
-    return current;
-}
-
-void ofSetCurrentRenderer(std::shared_ptr<ofBaseRenderer> renderer, bool setDefaults) {
-    ofGetCurrentRenderer() = std::move(renderer);
-    if (setDefaults && ofGetCurrentRenderer()) {
-        ofGetCurrentRenderer()->setupGraphicDefaults();
-        ofGetCurrentRenderer()->setupDefaultStyle();
-    }
-}
-
-void ofSetCurrentRenderer(const std::string& rendererType, bool setDefaults) {
-    if (rendererType == ofGLProgrammableRenderer::TYPE) {
-        ofSetCurrentRenderer(std::make_shared<ofGLProgrammableRenderer>(), setDefaults);
-    } else if (rendererType == ofGLRenderer::TYPE) {
-        ofSetCurrentRenderer(std::make_shared<ofGLRenderer>(), setDefaults);
-    } else {
-        ofLogError("ofSetCurrentRenderer") << "unknown renderer type " << rendererType;
-    }
-}
 
 void ofBaseRenderer::startRender(int width, int height) {
     glViewport(0, 0, width, height);

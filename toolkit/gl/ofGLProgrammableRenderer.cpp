@@ -127,10 +127,7 @@ bool popInto(std::vector<T>& stack, T& into, const char* warning) {
 }  // namespace
 
 ofGLProgrammableRenderer::ofGLProgrammableRenderer()
-    : batch([this](const ofBatchState& state, const std::vector<ofBatchVertex>& vertices) {
-          uploadVertices(vertices);
-          drawUploaded(state, 0, vertices.size());
-      }) {
+    : batch([this](const ofBatchState& state, const std::vector<ofBatchVertex>& vertices) { drawRun(state, vertices); }) {
     GLUtesselator* tess = gluNewTess();
     gluTessCallback(tess, GLU_TESS_BEGIN, reinterpret_cast<_GLUfuncptr>(tessBegin));
     gluTessCallback(tess, GLU_TESS_END, reinterpret_cast<_GLUfuncptr>(tessEnd));
@@ -463,19 +460,16 @@ void ofGLProgrammableRenderer::drawString(const std::string& text, const ofVec3f
     batch.add(state, scratch.data(), scratch.size());
 }
 
-void ofGLProgrammableRenderer::uploadVertices(const std::vector<ofBatchVertex>& vertices) {
+void ofGLProgrammableRenderer::drawRun(const ofBatchState& state, const std::vector<ofBatchVertex>& vertices) {
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ofBatchVertex)), vertices.data(),
                  GL_STREAM_DRAW);
-}
-
-void ofGLProgrammableRenderer::drawUploaded(const ofBatchState& state, size_t first, size_t count) {
     glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, state.matrix.data());
     if (state.blendMode != appliedBlend) applyBlendMode(state.blendMode);
     if (state.primitive == OF_BATCH_LINES && state.lineWidth != appliedLineWidth) {
         glLineWidth(state.lineWidth);
         appliedLineWidth = state.lineWidth;
     }
-    glDrawArrays(glPrimitive(state.primitive), static_cast<GLint>(first), static_cast<GLsizei>(count));
+    glDrawArrays(glPrimitive(state.primitive), 0, static_cast<GLsizei>(vertices.size()));
 }
 
 void ofGLProgrammableRenderer::applyBlendMode(ofBlendMode mode) {
@@ -493,8 +487,4 @@ void ofGLProgrammableRenderer::applyBlendMode(ofBlendMode mode) {
         case OF_BLENDMODE_SCREEN: glBlendFunc(GL_ONE_MINUS_DST_COLOR, GL_ONE); break;
         default: glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); break;
     }
-}
-
-ofGLProgrammableRenderer* ofGetGLProgrammableRenderer() {
-    return dynamic_cast<ofGLProgrammableRenderer*>(ofGetCurrentRenderer().get());
 }

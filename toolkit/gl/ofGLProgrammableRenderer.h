@@ -34,34 +34,38 @@ public:
     void finishRender() override;
     void clear(const ofColor& color) override;
 
-    ofStyle& style() { return currentStyle; }
-    void pushStyle();
-    void popStyle();
+    void setColor(const ofColor& color) override { currentStyle.color = color; }
+    void setFillMode(ofFillFlag fill) override { currentStyle.fill = fill; }
+    ofFillFlag getFillMode() const override { return currentStyle.fill; }
+    void setLineWidth(float width) override { currentStyle.lineWidth = width; }
+    void setCircleResolution(int resolution) override { currentStyle.circleResolution = resolution; }
+    void setBlendMode(ofBlendMode mode) override { currentStyle.blendMode = mode; }
+    void pushStyle() override;
+    void popStyle() override;
+    const ofStyle& getStyle() const { return currentStyle; }
 
-    void pushMatrix();
-    void popMatrix();
-    void translate(float x, float y, float z);
-    void rotate(float degrees, float axisX, float axisY, float axisZ);
-    void scale(float x, float y, float z);
+    void pushMatrix() override;
+    void popMatrix() override;
+    void translate(float x, float y, float z) override;
+    void rotate(float degrees, float axisX, float axisY, float axisZ) override;
+    void scale(float x, float y, float z) override;
 
-    void drawCircle(float x, float y, float z, float radius);
-    void drawEllipse(float x, float y, float z, float width, float height);
-    void drawRect(float x, float y, float z, float width, float height);
-    void drawLine(const ofVec3f& from, const ofVec3f& to);
-    void drawTriangle(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c);
-    // A polygon filled by the odd winding rule, or its outline (closed or open).
-    void drawPolygon(const std::vector<ofVec3f>& points, bool close);
-    void drawMesh(const ofMesh& mesh, bool wireframe);
-    void drawString(const std::string& text, const ofVec3f& position);
+    void drawCircle(float x, float y, float z, float radius) override;
+    void drawEllipse(float x, float y, float z, float width, float height) override;
+    void drawRect(float x, float y, float z, float width, float height) override;
+    void drawLine(const ofVec3f& from, const ofVec3f& to) override;
+    void drawTriangle(const ofVec3f& a, const ofVec3f& b, const ofVec3f& c) override;
+    void drawPolygon(const std::vector<ofVec3f>& points, bool close) override;
+    void drawMesh(const ofMesh& mesh, bool wireframe) override;
+    void drawString(const std::string& text, const ofVec3f& position) override;
 
-    // The two halves of a batch flush, open for drawers that build their own vertex runs.
-    void uploadVertices(const std::vector<ofBatchVertex>& vertices);
-    void drawUploaded(const ofBatchState& state, size_t first, size_t count);
+    // What decides a batch run and what is pending in it; they need no GL context, so tests read them.
     ofBatchState currentState(ofBatchPrimitive primitive) const;
-    // Vertices drawn since the last flush.
     size_t pendingVertices() const { return batch.pendingVertices(); }
 
 private:
+    // The batch's sink: one upload and one draw call per run.
+    void drawRun(const ofBatchState& state, const std::vector<ofBatchVertex>& vertices);
     void add(ofBatchPrimitive primitive, const ofBatchVertex* vertices, size_t count);
     ofBatchVertex vertex(const ofVec3f& p, const ofColor& c, float u = 0, float v = 0, float shape = 0) const;
     void addOutline(const std::vector<ofVec3f>& points, bool close);
@@ -69,6 +73,7 @@ private:
     void applyBlendMode(ofBlendMode mode);
     ofVec3f toWindow(const ofVec3f& p) const;
 
+    // The renderer's state. Like all drawing it is used on the main thread only, so nothing is locked.
     ofStyle currentStyle;
     std::vector<ofStyle> styleStack;
     glm::mat4 projection{1}, modelView{1};
@@ -86,5 +91,3 @@ private:
     std::vector<ofBatchVertex> scratch;
 };
 
-// The current renderer when it is the programmable one, else null.
-ofGLProgrammableRenderer* ofGetGLProgrammableRenderer();

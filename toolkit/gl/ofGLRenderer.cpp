@@ -1,6 +1,7 @@
 #include "ofGLRenderer.h"
 
 #include "ofGL.h"
+#include "ofLog.h"
 
 const std::string ofGLRenderer::TYPE = "GL";
 
@@ -9,3 +10,10 @@ void ofGLRenderer::setupGraphicDefaults() {
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
 }
 
+// Once: a script draws every frame, and one line is enough to explain an empty window.
+void ofGLRenderer::cannotDraw() {
+    if (warned) return;
+    warned = true;
+    ofLogWarning("ofGLRenderer") << "the fixed-pipeline renderer draws nothing: choose \"ProgrammableGL\" "
+                                    "with ofSetCurrentRenderer before ofSetupOpenGL";
+}

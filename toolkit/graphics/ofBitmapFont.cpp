@@ -13,6 +13,7 @@ constexpr int PIXEL_SIZE = 13;
 constexpr int COLUMNS = 16;
 }  // namespace
 
+// Built at first use (the renderer's set-up, on the main thread) and only read after that.
 const ofBitmapFont& ofBitmapFont::get() {
     static const ofBitmapFont font(FONT_PATH, PIXEL_SIZE);
     return font;

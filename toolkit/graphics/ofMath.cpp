@@ -7,6 +7,8 @@
 #include <random>
 
 namespace {
+// The module's one piece of state. Scripts reach it from any of their threads, but every call of theirs
+// holds the interpreter lock, so no two calls overlap.
 std::mt19937& engine() {
     static std::mt19937 e(std::random_device{}());
     return e;

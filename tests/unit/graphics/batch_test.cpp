@@ -77,14 +77,14 @@ TEST(RendererStateTest, OnlyChangesThatMatterToAPrimitiveSplitItsRun) {
     const ofBatchState triangles = renderer.currentState(OF_BATCH_TRIANGLES);
     const ofBatchState lines = renderer.currentState(OF_BATCH_LINES);
 
-    renderer.style().lineWidth = 4;
-    renderer.style().color = ofColor(1, 2, 3);  // colour travels in the vertices
+    renderer.setLineWidth(4);
+    renderer.setColor(ofColor(1, 2, 3));  // colour travels in the vertices
     EXPECT_EQ(renderer.currentState(OF_BATCH_TRIANGLES), triangles);
     EXPECT_NE(renderer.currentState(OF_BATCH_LINES), lines);
 
-    renderer.style().blendMode = OF_BLENDMODE_ADD;
+    renderer.setBlendMode(OF_BLENDMODE_ADD);
     EXPECT_NE(renderer.currentState(OF_BATCH_TRIANGLES), triangles);
-    renderer.style().blendMode = OF_BLENDMODE_ALPHA;
+    renderer.setBlendMode(OF_BLENDMODE_ALPHA);
 
     renderer.pushMatrix();
     renderer.translate(10, 0, 0);
@@ -129,7 +129,7 @@ TEST(RendererShapeTest, APolygonWithANonFiniteCornerDrawsNothing) {
                           {OF_FILLED, {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 6}};
     for (size_t i = 0; i < std::size(cases); ++i) {
         ofGLProgrammableRenderer renderer;
-        renderer.style().fill = cases[i].fill;
+        renderer.setFillMode(cases[i].fill);
         renderer.drawPolygon(cases[i].points, true);
         EXPECT_EQ(renderer.pendingVertices(), cases[i].vertices) << "case " << i;
     }
@@ -139,8 +139,8 @@ TEST(RendererShapeTest, AnOutlinedCircleHasBetweenThreeAndABoundedNumberOfSides)
     const std::pair<int, size_t> cases[] = {{INT_MIN, 6}, {0, 6}, {20, 40}, {1000000, 2048}};  // 2 per side
     for (const auto& [resolution, vertices] : cases) {
         ofGLProgrammableRenderer renderer;
-        renderer.style().fill = OF_OUTLINE;
-        renderer.style().circleResolution = resolution;
+        renderer.setFillMode(OF_OUTLINE);
+        renderer.setCircleResolution(resolution);
         renderer.drawCircle(0, 0, 0, 50);
         EXPECT_EQ(renderer.pendingVertices(), vertices) << "resolution " << resolution;
     }
@@ -150,8 +150,8 @@ TEST(RendererShapeTest, AnOutlinedCircleHasBetweenThreeAndABoundedNumberOfSides)
 TEST(RendererStateTest, AFrameStartsWithNoStyleToPop) {
     ofGLProgrammableRenderer renderer;
     renderer.pushStyle();
-    renderer.style().color = ofColor::red;
+    renderer.setColor(ofColor::red);
     renderer.startRender(64, 64);
     renderer.popStyle();  // the push belonged to the last frame
-    EXPECT_EQ(renderer.style().color, ofColor::red);
+    EXPECT_EQ(renderer.getStyle().color, ofColor::red);
 }
