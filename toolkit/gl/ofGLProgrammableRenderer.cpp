@@ -35,6 +35,8 @@ flat out float vShape;
 flat out float vApothem;
 flat out vec2 vFirstNormal;
 flat out vec2 vTurn;
+flat out float vMirrored;
+flat out int vEdges;
 #endif
 void main() {
     vColor = color;
@@ -46,6 +48,11 @@ void main() {
     vApothem = cos(halfSector);
     vFirstNormal = vec2(vApothem, sin(halfSector));
     vTurn = vec2(cos(2.0 * halfSector), sin(2.0 * halfSector));
+    // With an even number of sides the polygon is symmetric about the vertical axis too.
+    int sides = int(shape);
+    bool even = sides % 2 == 0;
+    vMirrored = even ? 1.0 : 0.0;
+    vEdges = even ? (sides + 3) / 4 : (sides + 1) / 2;
 #endif
     gl_Position = modelViewProjection * vec4(position, 1.0);
 }
@@ -54,7 +61,8 @@ void main() {
 // A filled circle is one quad: the fragment keeps its pixel when it lies inside the regular polygon
 // of vShape sides (first corner at angle 0) inscribed in the unit circle of uv space. Only the ring
 // between the polygon's inner and outer circles needs its edges; the polygon is symmetric about the
-// axis of its first corner, so the edges of the upper half decide.
+// axis of its first corner, so the edges of the upper half decide (of the upper right quarter, when
+// the number of sides is even).
 const char* const FRAGMENT_SHADER = R"(
 uniform sampler2D glyphs;
 in vec4 vColor;
@@ -64,6 +72,8 @@ flat in float vShape;
 flat in float vApothem;
 flat in vec2 vFirstNormal;
 flat in vec2 vTurn;
+flat in float vMirrored;
+flat in int vEdges;
 #endif
 out vec4 fragColor;
 void main() {
@@ -73,10 +83,9 @@ void main() {
         float d2 = dot(vUv, vUv);
         if (d2 > 1.0) discard;
         if (d2 > vApothem * vApothem) {
-            vec2 p = vec2(vUv.x, abs(vUv.y));
+            vec2 p = vec2(mix(vUv.x, abs(vUv.x), vMirrored), abs(vUv.y));
             vec2 normal = vFirstNormal;
-            int edges = (int(vShape) + 1) / 2;
-            for (int i = 0; i < edges; ++i) {
+            for (int i = 0; i < vEdges; ++i) {
                 if (dot(p, normal) > vApothem) discard;
                 normal = vec2(normal.x * vTurn.x - normal.y * vTurn.y, normal.x * vTurn.y + normal.y * vTurn.x);
             }
