@@ -9,5 +9,6 @@ void ofBaseRenderer::startRender(int width, int height) {
 
 void ofBaseRenderer::clear(const ofColor& color) {
     glClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Nothing draws with the depth test, so the depth buffer is never read: clearing it is wasted work.
+    glClear(GL_COLOR_BUFFER_BIT);
 }
