@@ -3,8 +3,9 @@
 // 20-sided circle in its fragments, drawn n times by instancing from an upload of n centres, then one
 // upload and one draw call for the lines. The shapes are opaque, so it draws without blending. The
 // toolkit only opens the window, clears each frame to the same grey and shows it.
-// Usage: bench_floor N SECONDS; prints "floor N <n> fps <frames per second>".
+// Usage: bench_floor N SECONDS; prints "floor N <n> fps <frames per second> cpu_ms <CPU time per frame>".
 #include <GL/glew.h>
+#include <sys/resource.h>
 
 #include <cmath>
 #include <cstdio>
@@ -80,6 +81,14 @@ GLuint linkProgram() {
         std::exit(1);
     }
     return program;
+}
+
+// CPU time of the whole process, every thread (the GL driver's rendering threads among them).
+double cpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 struct Point {
@@ -169,9 +178,12 @@ public:
         if (now >= 1 && startFrame == 0) {
             startFrame = frame;
             startTime = now;
+            startCpu = cpuSeconds();
         }
         if (startFrame != 0 && now - startTime >= seconds) {
-            std::printf("floor N %d fps %.1f\n", n, (frame - startFrame) / (now - startTime));
+            double frames = static_cast<double>(frame - startFrame);
+            std::printf("floor N %d fps %.1f cpu_ms %.2f\n", n, frames / (now - startTime),
+                        (cpuSeconds() - startCpu) * 1e3 / frames);
             std::fflush(stdout);
             ofExit(0);
         }
@@ -182,6 +194,7 @@ private:
     float seconds;
     unsigned long long startFrame = 0;
     float startTime = 0;
+    double startCpu = 0;
     GLuint circles = 0, lines = 0, centreBuffer = 0, lineBuffer = 0;
     GLint viewportLocation = -1, colorLocation = -1, sizeLocation = -1, cutLocation = -1;
     std::vector<Point> centres, ends;

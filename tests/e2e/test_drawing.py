@@ -103,6 +103,18 @@ self.lines.draw()
 """), [(200, 105, (250, 0, 5)), (200, 295, (5, 0, 250)), (200, 200, (128, 0, 127)), (650, 150, BLACK)],
      [(600, 100, GREEN), (700, 200, GREEN), (600, 200, GREEN)]),
 
+    # Odd sides: the polygon's first corner points right, the opposite side is a vertical edge.
+    "circle_resolutions": (script(bg="""
+ofBackground(0)
+ofSetColor(255, 0, 0)
+for sides, x in [(3, 200), (5, 400), (7, 600)]:
+    ofSetCircleResolution(sides)
+    ofCircle(x, 300, 50)
+ofSetCircleResolution(20)
+"""), [(245, 300, RED), (177, 300, RED), (173, 300, BLACK), (200, 273, RED), (200, 270, BLACK),
+       (447, 300, RED), (447, 306, BLACK), (361, 300, RED), (358, 300, BLACK),
+       (556, 300, RED), (554, 300, BLACK), (648, 300, RED)], []),
+
     "layers_keep_their_order_and_the_state_carries_over": (script(bg="""
 ofBackground(0)
 ofSetColor(0, 0, 255)

@@ -31,6 +31,16 @@ struct ofBatchState {
     bool operator!=(const ofBatchState& o) const { return !(*this == o); }
 };
 
+// What the fragments of a run need beyond their colour: the circle cut, the glyph lookup, blending.
+// Blending is left out where it could not change a pixel: opaque colour laid on with the alpha mode.
+struct ofBatchNeeds {
+    bool circles = false, glyphs = false, blending = false;
+    bool operator==(const ofBatchNeeds& o) const {
+        return circles == o.circles && glyphs == o.glyphs && blending == o.blending;
+    }
+};
+ofBatchNeeds ofBatchNeedsOf(ofBlendMode mode, const std::vector<ofBatchVertex>& vertices);
+
 class ofGLBatch {
 public:
     using Sink = std::function<void(const ofBatchState&, const std::vector<ofBatchVertex>&)>;

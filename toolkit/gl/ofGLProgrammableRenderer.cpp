@@ -20,7 +20,9 @@ const std::string ofGLProgrammableRenderer::TYPE = "ProgrammableGL";
 namespace {
 enum Attribute : GLuint { POSITION, TEXCOORD, SHAPE, COLOR };
 
-const char* const VERTEX_SHADER = R"(#version 150
+// One source, built once per kind of fragment work a run may need (see Program): a run of plain shapes
+// pays for no circle cut and no glyph lookup. CIRCLES and GLYPHS are defined where the program needs them.
+const char* const VERTEX_SHADER = R"(
 uniform mat4 modelViewProjection;
 in vec3 position;
 in vec2 texcoord;
@@ -29,46 +31,79 @@ in vec4 color;
 out vec4 vColor;
 out vec2 vUv;
 flat out float vShape;
+#ifdef CIRCLES
 flat out float vApothem;
+flat out vec2 vFirstNormal;
+flat out vec2 vTurn;
+flat out float vMirrored;
+flat out int vEdges;
+#endif
 void main() {
     vColor = color;
     vUv = texcoord;
     vShape = shape;
-    vApothem = shape > 2.5 ? cos(3.14159265 / shape) : 0.0;
+#ifdef CIRCLES
+    // The polygon's edge normals, set up once per vertex: the first edge's, and the turn to the next one.
+    float halfSector = shape > 2.5 ? 3.14159265 / shape : 0.0;
+    vApothem = cos(halfSector);
+    vFirstNormal = vec2(vApothem, sin(halfSector));
+    vTurn = vec2(cos(2.0 * halfSector), sin(2.0 * halfSector));
+    // With an even number of sides the polygon is symmetric about the vertical axis too.
+    int sides = int(shape);
+    bool even = sides % 2 == 0;
+    vMirrored = even ? 1.0 : 0.0;
+    vEdges = even ? (sides + 3) / 4 : (sides + 1) / 2;
+#endif
     gl_Position = modelViewProjection * vec4(position, 1.0);
 }
 )";
 
 // A filled circle is one quad: the fragment keeps its pixel when it lies inside the regular polygon
 // of vShape sides (first corner at angle 0) inscribed in the unit circle of uv space. Only the ring
-// between the polygon's inner and outer circles needs the angle.
-const char* const FRAGMENT_SHADER = R"(#version 150
+// between the polygon's inner and outer circles needs its edges; the polygon is symmetric about the
+// axis of its first corner, so the edges of the upper half decide (of the upper right quarter, when
+// the number of sides is even).
+const char* const FRAGMENT_SHADER = R"(
 uniform sampler2D glyphs;
 in vec4 vColor;
 in vec2 vUv;
 flat in float vShape;
+#ifdef CIRCLES
 flat in float vApothem;
+flat in vec2 vFirstNormal;
+flat in vec2 vTurn;
+flat in float vMirrored;
+flat in int vEdges;
+#endif
 out vec4 fragColor;
 void main() {
     vec4 c = vColor;
+#ifdef CIRCLES
     if (vShape > 2.5) {
         float d2 = dot(vUv, vUv);
         if (d2 > 1.0) discard;
         if (d2 > vApothem * vApothem) {
-            float sector = 6.28318531 / vShape;
-            float mid = (floor(atan(vUv.y, vUv.x) / sector) + 0.5) * sector;
-            if (dot(vUv, vec2(cos(mid), sin(mid))) > vApothem) discard;
+            vec2 p = vec2(mix(vUv.x, abs(vUv.x), vMirrored), abs(vUv.y));
+            vec2 normal = vFirstNormal;
+            for (int i = 0; i < vEdges; ++i) {
+                if (dot(p, normal) > vApothem) discard;
+                normal = vec2(normal.x * vTurn.x - normal.y * vTurn.y, normal.x * vTurn.y + normal.y * vTurn.x);
+            }
         }
-    } else if (vShape < -0.5) {
-        c.a *= textureLod(glyphs, vUv, 0.0).r;
     }
+#endif
+#ifdef GLYPHS
+    if (vShape < -0.5) c.a *= textureLod(glyphs, vUv, 0.0).r;
+#endif
     fragColor = c;
 }
 )";
 
-GLuint compile(GLenum kind, const char* source) {
+GLuint compile(GLenum kind, const std::string& defines, const char* source) {
     GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    const std::string prelude = "#version 150\n" + defines;
+    const char* parts[] = {prelude.c_str(), source};
+    glShaderSource(shader, 2, parts, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -78,6 +113,29 @@ GLuint compile(GLenum kind, const char* source) {
         ofLogError("ofGLProgrammableRenderer") << "shader did not compile: " << info;
     }
     return shader;
+}
+
+ofGLProgrammableRenderer::Program link(const std::string& defines) {
+    ofGLProgrammableRenderer::Program program;
+    program.id = glCreateProgram();
+    GLuint vs = compile(GL_VERTEX_SHADER, defines, VERTEX_SHADER), fs = compile(GL_FRAGMENT_SHADER, defines, FRAGMENT_SHADER);
+    glAttachShader(program.id, vs);
+    glAttachShader(program.id, fs);
+    glBindAttribLocation(program.id, POSITION, "position");
+    glBindAttribLocation(program.id, TEXCOORD, "texcoord");
+    glBindAttribLocation(program.id, SHAPE, "shape");
+    glBindAttribLocation(program.id, COLOR, "color");
+    glBindFragDataLocation(program.id, 0, "fragColor");
+    glLinkProgram(program.id);
+    GLint linked = 0;
+    glGetProgramiv(program.id, GL_LINK_STATUS, &linked);
+    if (!linked) ofLogError("ofGLProgrammableRenderer") << "shader program did not link";
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    glUseProgram(program.id);
+    program.matrixLocation = glGetUniformLocation(program.id, "modelViewProjection");
+    glUniform1i(glGetUniformLocation(program.id, "glyphs"), 0);
+    return program;
 }
 
 std::array<float, 16> toArray(const glm::mat4& m) {
@@ -143,24 +201,8 @@ ofGLProgrammableRenderer::ofGLProgrammableRenderer()
 ofGLProgrammableRenderer::~ofGLProgrammableRenderer() { gluDeleteTess(static_cast<GLUtesselator*>(tessellator)); }
 
 void ofGLProgrammableRenderer::setup() {
-    program = glCreateProgram();
-    GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER), fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    glAttachShader(program, vs);
-    glAttachShader(program, fs);
-    glBindAttribLocation(program, POSITION, "position");
-    glBindAttribLocation(program, TEXCOORD, "texcoord");
-    glBindAttribLocation(program, SHAPE, "shape");
-    glBindAttribLocation(program, COLOR, "color");
-    glBindFragDataLocation(program, 0, "fragColor");
-    glLinkProgram(program);
-    GLint linked = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &linked);
-    if (!linked) ofLogError("ofGLProgrammableRenderer") << "shader program did not link";
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    glUseProgram(program);
-    matrixLocation = glGetUniformLocation(program, "modelViewProjection");
-    glUniform1i(glGetUniformLocation(program, "glyphs"), 0);
+    const char* const defines[] = {"", "#define CIRCLES\n", "#define GLYPHS\n", "#define CIRCLES\n#define GLYPHS\n"};
+    for (size_t kind = 0; kind < programs.size(); ++kind) programs[kind] = link(defines[kind]);
 
     glGenVertexArrays(1, &vao);
     glBindVertexArray(vao);
@@ -225,8 +267,7 @@ void ofGLProgrammableRenderer::finishRender() { batch.flush(); }
 
 void ofGLProgrammableRenderer::clear(const ofColor& color) {
     batch.flush();
-    glClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ofGLClear(color);
 }
 
 void ofGLProgrammableRenderer::pushStyle() { styleStack.push_back(currentStyle); }
@@ -463,10 +504,17 @@ void ofGLProgrammableRenderer::drawString(const std::string& text, const ofVec3f
 }
 
 void ofGLProgrammableRenderer::drawRun(const ofBatchState& state, const std::vector<ofBatchVertex>& vertices) {
+    const ofBatchNeeds needs = ofBatchNeedsOf(state.blendMode, vertices);
+    const Program& program = programs[(needs.circles ? 1 : 0) | (needs.glyphs ? 2 : 0)];
+    if (program.id != usedProgram) {
+        glUseProgram(program.id);
+        usedProgram = program.id;
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(ofBatchVertex)), vertices.data(),
                  GL_STREAM_DRAW);
-    glUniformMatrix4fv(matrixLocation, 1, GL_FALSE, state.matrix.data());
-    if (state.blendMode != appliedBlend) applyBlendMode(state.blendMode);
+    glUniformMatrix4fv(program.matrixLocation, 1, GL_FALSE, state.matrix.data());
+    ofBlendMode blend = needs.blending ? state.blendMode : OF_BLENDMODE_DISABLED;
+    if (blend != appliedBlend) applyBlendMode(blend);
     if (state.primitive == OF_BATCH_LINES && state.lineWidth != appliedLineWidth) {
         glLineWidth(state.lineWidth);
         appliedLineWidth = state.lineWidth;

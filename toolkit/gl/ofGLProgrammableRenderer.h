@@ -63,6 +63,12 @@ public:
     ofBatchState currentState(ofBatchPrimitive primitive) const;
     size_t pendingVertices() const { return batch.pendingVertices(); }
 
+    // A linked shader program: one for each kind of fragment work a run may need.
+    struct Program {
+        unsigned int id = 0;
+        int matrixLocation = -1;
+    };
+
 private:
     // The batch's sink: one upload and one draw call per run.
     void drawRun(const ofBatchState& state, const std::vector<ofBatchVertex>& vertices);
@@ -85,8 +91,9 @@ private:
     int viewportWidth = 0, viewportHeight = 0;
     ofBlendMode appliedBlend = OF_BLENDMODE_ALPHA;
     float appliedLineWidth = 1;
-    unsigned int program = 0, vao = 0, vbo = 0, fontTexture = 0;
-    int matrixLocation = -1;
+    // Indexed by what a run holds: 1 for circles to cut, 2 for glyphs to look up, 3 for both.
+    std::array<Program, 4> programs{};
+    unsigned int usedProgram = 0, vao = 0, vbo = 0, fontTexture = 0;
     void* tessellator = nullptr;
     std::vector<ofBatchVertex> scratch;
 };

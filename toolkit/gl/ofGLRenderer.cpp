@@ -16,8 +16,7 @@ void ofGLRenderer::startRender(int width, int height) {
 }
 
 void ofGLRenderer::clear(const ofColor& color) {
-    glClearColor(color.r / 255.f, color.g / 255.f, color.b / 255.f, color.a / 255.f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ofGLClear(color);
 }
 
 // Once: a script draws every frame, and one line is enough to explain an empty window.

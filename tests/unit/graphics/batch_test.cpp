@@ -155,3 +155,31 @@ TEST(RendererStateTest, AFrameStartsWithNoStyleToPop) {
     renderer.popStyle();  // the push belonged to the last frame
     EXPECT_EQ(renderer.getStyle().color, ofColor::red);
 }
+
+// A run pays only for the fragment work its shapes need, and blends only where blending can change a pixel.
+TEST(BatchNeedsTest, FollowTheShapesAndTheColoursOfTheRun) {
+    const ofBatchVertex plain{0, 0, 0, 0, 0, 0, 10, 20, 30, 255}, circle{0, 0, 0, 1, 1, 20, 10, 20, 30, 255},
+        glyph{0, 0, 0, 0.5f, 0.5f, -1, 10, 20, 30, 255}, translucent{0, 0, 0, 0, 0, 0, 10, 20, 30, 254};
+    struct Case {
+        ofBlendMode mode;
+        std::vector<ofBatchVertex> run;
+        ofBatchNeeds needs;  // circles, glyphs, blending
+    };
+    const Case cases[] = {
+        {OF_BLENDMODE_ALPHA, {plain, plain}, {false, false, false}},
+        {OF_BLENDMODE_ALPHA, {plain, circle}, {true, false, false}},
+        {OF_BLENDMODE_ALPHA, {glyph}, {false, true, true}},  // coverage is alpha
+        {OF_BLENDMODE_ALPHA, {circle, glyph}, {true, true, true}},
+        {OF_BLENDMODE_ALPHA, {plain, translucent}, {false, false, true}},
+        {OF_BLENDMODE_DISABLED, {translucent, glyph}, {false, true, false}},
+        {OF_BLENDMODE_ADD, {plain}, {false, false, true}},  // opaque colour still adds
+        {OF_BLENDMODE_SUBTRACT, {plain}, {false, false, true}},
+        {OF_BLENDMODE_MULTIPLY, {circle}, {true, false, true}},
+        {OF_BLENDMODE_SCREEN, {plain}, {false, false, true}},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const ofBatchNeeds needs = ofBatchNeedsOf(cases[i].mode, cases[i].run);
+        EXPECT_EQ(needs, cases[i].needs) << "case " << i << ": circles " << needs.circles << " glyphs " << needs.glyphs
+                                         << " blending " << needs.blending;
+    }
+}
