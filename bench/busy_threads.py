@@ -2,7 +2,8 @@
 """Frames per second of a light scene (one rectangle, one circle) while the script's own threads
 compute, and those threads' summed loop iterations per second, for 0, 1, 4 and 8 busy threads.
 Runs the real program unpaced under Xvfb with Mesa's software renderer. Given a second build, it
-runs the two in turn for every figure (A B A B ...) and prints both, the medians of the rounds.
+runs the two in turn for every figure (A B A B ...) and prints both, the medians of the rounds;
+share is the frame rate against the same build's rate with no busy thread.
 
 Usage: busy_threads.py BUILD_DIR [OTHER_BUILD_DIR] [--seconds S] [--rounds R]"""
 import argparse
@@ -82,26 +83,27 @@ def main():
 
     server = harness.XServer()
     try:
-        header = "%8s" % "threads"
-        for b in builds:
-            name = os.path.basename(b)
-            header += " %12s %8s %14s" % (name + " fps", "share", "loops/s")
-        print(header, flush=True)
-        unloaded = {}
-        for threads in THREAD_COUNTS:
-            rounds = {b: [] for b in builds}
-            for _ in range(args.rounds):
+        # Every round measures every figure once, so a change in the machine's load spreads over all.
+        figures = {(b, n): [] for b in builds for n in THREAD_COUNTS}
+        for _ in range(args.rounds):
+            for threads in THREAD_COUNTS:
                 for b in builds:
-                    rounds[b].append(measure(server, b, threads, args.seconds))
-            row = "%8d" % threads
-            for b in builds:
-                fps = statistics.median(f for f, _ in rounds[b])
-                loops = statistics.median(n for _, n in rounds[b])
-                unloaded.setdefault(b, fps)
-                row += " %12.1f %8.3f %14.0f" % (fps, fps / unloaded[b], loops)
-            print(row, flush=True)
+                    figures[(b, threads)].append(measure(server, b, threads, args.seconds))
     finally:
         server.stop()
+
+    header = "%8s" % "threads"
+    for b in builds:
+        header += " %16s %6s %10s" % (os.path.basename(b) + " fps", "share", "loops/s")
+    print(header)
+    for threads in THREAD_COUNTS:
+        row = "%8d" % threads
+        for b in builds:
+            fps = statistics.median(f for f, _ in figures[(b, threads)])
+            unloaded = statistics.median(f for f, _ in figures[(b, 0)])
+            loops = statistics.median(n for _, n in figures[(b, threads)])
+            row += " %16.1f %6.3f %10.3g" % (fps, fps / unloaded, loops)
+        print(row)
 
 
 if __name__ == "__main__":
