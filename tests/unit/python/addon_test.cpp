@@ -71,24 +71,19 @@ TEST_F(Addon, HandleOutlivingTheInterpreterIsDroppedWithoutIt) {
 
 // A thread that sleeps and one that computes without a pause both get their turns.
 TEST_F(Addon, ScriptThreadsRunWhileNoOperationIsInProgress) {
-    for (const char* body : {"        time.sleep(0.001)\n", "        pass\n"}) {
-        SCOPED_TRACE(body);
-        lines.clear();
-        ofxPython holder;
-        holder.startInterpreter();
-        writeData("demo.py", std::string("import threading, time\nticks = [0]\nlast = [0]\n"
-                                         "def tick():\n    while True:\n        ticks[0] += 1\n") +
-                                 body + "threading.Thread(target=tick, daemon=True).start()\n"
-                                 "def report():\n    print('ran' if ticks[0] > last[0] else 'starved')\n"
-                                 "    last[0] = ticks[0]\n");
-        holder.runScriptFile("demo.py");
-        ofxPythonObject report = holder.lookupGlobal("report");
-        for (int i = 0; i < 3; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-            report.callNoArgsAndDrop();
-        }
-        EXPECT_EQ(lines, notice({"ran", "ran", "ran"}));
+    interpreter.startInterpreter();
+    run("import threading, time\nticks = [0, 0]\nlast = [0, 0]\n"
+        "def tick(slot, pause):\n    while True:\n        ticks[slot] += 1\n        if pause: time.sleep(0.001)\n"
+        "threading.Thread(target=tick, args=(0, True)).start()\n"
+        "threading.Thread(target=tick, args=(1, False)).start()\n"
+        "def report():\n    print(['ran' if t > l else 'starved' for t, l in zip(ticks, last)])\n"
+        "    last[:] = ticks\n");
+    ofxPythonObject report = interpreter.lookupGlobal("report");
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        report.callNoArgsAndDrop();
     }
+    EXPECT_EQ(lines, notice({"['ran', 'ran']", "['ran', 'ran']", "['ran', 'ran']"}));
 }
 
 // The interval is short only while the main thread waits for the lock; script code never sees it.
@@ -96,7 +91,7 @@ TEST_F(Addon, OperationsLeaveTheSwitchIntervalAsTheScriptSetIt) {
     interpreter.startInterpreter();
     run("import sys, threading\n"
         "def spin():\n    while True: pass\n"
-        "threading.Thread(target=spin, daemon=True).start()\n"
+        "threading.Thread(target=spin).start()\n"
         "def report(): print(round(sys.getswitchinterval() * 1e6))\n");
     ofxPythonObject report = interpreter.lookupGlobal("report");
     report.callNoArgsAndDrop();
