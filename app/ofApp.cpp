@@ -15,12 +15,12 @@ void ofApp::setup() {
 }
 
 void ofApp::update() {
-    if (scriptInstance.isTruthy()) scriptInstance.callMethodNoArgs("update");
+    if (scriptInstance.isTruthy()) scriptInstance.callMethodNoArgsAndDrop("update");
 }
 
 void ofApp::draw() {
-    if (backgroundDrawer.isTruthy()) backgroundDrawer.callNoArgs();
-    if (foregroundDrawer.isTruthy()) foregroundDrawer.callNoArgs();
+    if (backgroundDrawer.isTruthy()) backgroundDrawer.callNoArgsAndDrop();
+    if (foregroundDrawer.isTruthy()) foregroundDrawer.callNoArgsAndDrop();
 }
 
 void ofApp::keyReleased(int key) {

@@ -68,17 +68,33 @@ class StdoutCatcher:
 sys.stdout = StdoutCatcher()
 )";
 
+// While the main thread waits for the lock, the thread holding it is asked to hand it over after this
+// long instead of the interpreter's switch interval (5 ms by default): with script threads that
+// compute, each take of a frame would otherwise cost about that interval for every one of them.
+constexpr unsigned long waitingSwitchMicroseconds = 20;
+
 // Taken around every operation; only the outermost one restores and saves the main thread's state.
 class InterpreterLock {
 public:
     InterpreterLock() {
-        if (state.lockNesting++ == 0) PyEval_RestoreThread(state.mainState);
+        if (state.lockNesting++ == 0) take();
     }
     ~InterpreterLock() {
         if (--state.lockNesting == 0) state.mainState = PyEval_SaveThread();
     }
     InterpreterLock(const InterpreterLock&) = delete;
     InterpreterLock& operator=(const InterpreterLock&) = delete;
+
+private:
+    // The short interval lasts only while the main thread waits: script threads switch among
+    // themselves as usual, and an interval that a script set meanwhile is kept.
+    static void take() {
+        unsigned long usual = _PyEval_GetSwitchInterval();
+        bool shorten = usual > waitingSwitchMicroseconds;
+        if (shorten) _PyEval_SetSwitchInterval(waitingSwitchMicroseconds);
+        PyEval_RestoreThread(state.mainState);
+        if (shorten && _PyEval_GetSwitchInterval() == waitingSwitchMicroseconds) _PyEval_SetSwitchInterval(usual);
+    }
 };
 
 void logLine(const std::string& message) { ofLogNotice() << message; }
@@ -276,6 +292,16 @@ ofxPythonObject ofxPythonObject::callNoArgs() const {
 ofxPythonObject ofxPythonObject::callMethodNoArgs(const std::string& name) const {
     InterpreterLock lock;
     return makeOwned(PyObject_CallMethod(reference->object, name.c_str(), nullptr));
+}
+
+void ofxPythonObject::callNoArgsAndDrop() const {
+    InterpreterLock lock;
+    callNoArgs();
+}
+
+void ofxPythonObject::callMethodNoArgsAndDrop(const std::string& name) const {
+    InterpreterLock lock;
+    callMethodNoArgs(name);
 }
 
 ofxPythonAttrValue ofxPythonObject::attribute(const std::string& name) const { return ofxPythonAttrValue(*this, name); }

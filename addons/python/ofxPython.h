@@ -39,6 +39,10 @@ public:
     // The call operations use the held object untested: ask isTruthy first.
     ofxPythonObject callNoArgs() const;
     ofxPythonObject callMethodNoArgs(const std::string& name) const;
+    // The same calls for a caller with no use for the result: it is given back inside the call's
+    // own take of the lock, which spares a take of its own.
+    void callNoArgsAndDrop() const;
+    void callMethodNoArgsAndDrop(const std::string& name) const;
     ofxPythonAttrValue attribute(const std::string& name) const;
 
 private:

@@ -103,6 +103,11 @@ const HostCase cases[] = {
      join({untracedError("AttributeError(\"'int' object has no attribute 'drawbg'\")"),
            untracedError("AttributeError(\"'int' object has no attribute 'drawfg'\")"),
            untracedError("AttributeError(\"'int' object has no attribute 'update'\")")})},
+    {"ResultsAreGivenBackWithinTheirCallback",
+     "class R:\n    def __init__(self, name): self.name = name\n    def __del__(self): print('freed', self.name)\n"
+     "class A:\n    def update(self): return R('u')\n    def drawbg(self): return R('bg')\n"
+     "    def drawfg(self):\n        print('fg')\n        return R('fg')\nmyApp = A\n",
+     "setup update draw", notice({"freed u", "freed bg", "fg", "freed fg"})},
     {"MessagesAndDropsChangeNothing",
      "import openframeworks as of\nclass A:\n    def update(self): of.ofSendMessage('from update')\n"
      "    def drawbg(self): pass\n    def drawfg(self): pass\nmyApp = A\n",

@@ -69,16 +69,38 @@ TEST_F(Addon, HandleOutlivingTheInterpreterIsDroppedWithoutIt) {
     EXPECT_TRUE(lines.empty());
 }
 
+// A thread that sleeps and one that computes without a pause both get their turns.
 TEST_F(Addon, ScriptThreadsRunWhileNoOperationIsInProgress) {
     interpreter.startInterpreter();
-    run("import threading, time\nticks = [0]\n"
-        "def tick():\n    while True:\n        ticks[0] += 1\n        time.sleep(0.001)\n"
-        "threading.Thread(target=tick, daemon=True).start()\n"
-        "def report(): print('ran' if ticks[0] > 5 else 'starved')\n");
+    run("import threading, time\nticks = [0, 0]\nlast = [0, 0]\n"
+        "def tick(slot, pause):\n    while True:\n        ticks[slot] += 1\n        if pause: time.sleep(0.001)\n"
+        "threading.Thread(target=tick, args=(0, True)).start()\n"
+        "threading.Thread(target=tick, args=(1, False)).start()\n"
+        "def report():\n    print(['ran' if t > l else 'starved' for t, l in zip(ticks, last)])\n"
+        "    last[:] = ticks\n");
     ofxPythonObject report = interpreter.lookupGlobal("report");
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    report.callNoArgs();
-    EXPECT_EQ(lines, notice({"ran"}));
+    for (int i = 0; i < 3; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        report.callNoArgsAndDrop();
+    }
+    EXPECT_EQ(lines, notice({"['ran', 'ran']", "['ran', 'ran']", "['ran', 'ran']"}));
+}
+
+// The interval is short only while the main thread waits for the lock; script code never sees it.
+TEST_F(Addon, OperationsLeaveTheSwitchIntervalAsTheScriptSetIt) {
+    interpreter.startInterpreter();
+    run("import sys, threading\n"
+        "def spin():\n    while True: pass\n"
+        "threading.Thread(target=spin).start()\n"
+        "def report(): print(round(sys.getswitchinterval() * 1e6))\n");
+    ofxPythonObject report = interpreter.lookupGlobal("report");
+    report.callNoArgsAndDrop();
+    for (const char* interval : {"0.001", "1e-05", "0.005"}) {
+        run(std::string("sys.setswitchinterval(") + interval + ")\n");
+        report.callNoArgsAndDrop();
+        report.callNoArgsAndDrop();
+    }
+    EXPECT_EQ(lines, notice({"5000", "1000", "1000", "10", "10", "5000", "5000"}));
 }
 
 TEST_F(Addon, EachThreadsOutputIsJoinedUntilItsOwnNewline) {
