@@ -1,14 +1,12 @@
 // The mixer rendered offline into a buffer: levels, pan, speed, looping, position, channels.
-#include <fcntl.h>
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <chrono>
-#include <csignal>
-#include <fstream>
+#include <condition_variable>
 #include <future>
 #include <cmath>
 #include <cstdint>
@@ -343,72 +341,80 @@ TEST_F(MixerTest, AStreamIsReadWhilePlayingNotAtLoad) {
 }
 
 namespace {
-// Whether thread tid of this process is inside a read system call now.
-bool inRead(pid_t tid) {
-    std::ifstream f("/proc/self/task/" + std::to_string(tid) + "/syscall");
-    long number = -1;
-    return (f >> number) && number == SYS_read;
-}
+// Holds the first read() of one file, armed by the test, until the test lets it go.
+class HeldRead {
+public:
+    void arm(const std::string& path) {
+        struct stat st;
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        std::lock_guard<std::mutex> lock(mutex_);
+        dev_ = st.st_dev;
+        ino_ = st.st_ino;
+        entered_ = released_ = false;
+        armed_ = true;
+    }
+    // Called by every read() of this process.
+    void maybeHold(int fd) {
+        if (!armed_) return;
+        struct stat st;
+        if (fstat(fd, &st) != 0) return;
+        std::unique_lock<std::mutex> lock(mutex_);
+        if (!armed_ || st.st_dev != dev_ || st.st_ino != ino_) return;
+        armed_ = false;
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return released_; });
+    }
+    bool waitEntered() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        return changed_.wait_for(lock, std::chrono::seconds(10), [&] { return entered_; });
+    }
+    void release() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        armed_ = false;
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::atomic<bool> armed_{false};
+    bool entered_ = false;
+    bool released_ = false;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+};
+HeldRead heldRead;
 }  // namespace
 
-TEST_F(MixerTest, AReadThatWaitsOnTheFileHoldsUpNoChannelCall) {
-    // The stream comes through a pipe whose writer stops after a few frames: the mixer's read waits
-    // there, and a channel call on another thread must still return.
-    std::string wav = soundtest::writeSound("piped.wav", 8000, 1, kRate, [](int, int) { return 0.25f; });
-    std::string bytes;
-    {
-        std::ifstream in(wav, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    }
-    const std::string fifo = soundtest::tempDir() + "/piped.fifo";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
-    std::signal(SIGPIPE, SIG_IGN);
-    // Each open of the pipe (the load's check, then the play's reader) gets a writer of its own.
-    auto feed = [&](size_t first, std::future<void> rest) {
-        int fd = open(fifo.c_str(), O_WRONLY);
-        if (fd < 0) return;
-        ssize_t ignored = write(fd, bytes.data(), first);
-        if (rest.valid()) {
-            rest.wait();
-            ignored = write(fd, bytes.data() + first, bytes.size() - first);
-        }
-        (void)ignored;
-        close(fd);
-    };
-    std::thread whole(feed, bytes.size(), std::future<void>());
-    SoundPtr stream = load(fifo, true);
-    whole.join();
-    ASSERT_TRUE(stream);
+// libsndfile reads a WAV through its descriptor with read(); this one comes first for the whole binary.
+extern "C" ssize_t read(int fd, void* buf, size_t count) {
+    static auto real = reinterpret_cast<ssize_t (*)(int, void*, size_t)>(dlsym(RTLD_NEXT, "read"));
+    heldRead.maybeHold(fd);
+    return real(fd, buf, count);
+}
 
-    std::promise<void> release;
-    std::thread stalled(feed, bytes.size() - 4 * 7000, release.get_future());  // all but 7000 frames
+TEST_F(MixerTest, AReadThatWaitsOnTheFileHoldsUpNoChannelCall) {
+    // The mixer's read of a streamed file is held: a channel call on another thread must still return.
+    std::string wav = soundtest::writeSound("held.wav", 8000, 1, kRate, [](int, int) { return 0.25f; });
+    SoundPtr stream = load(wav, true);
+    ASSERT_TRUE(stream);
     Channel ch;
     ASSERT_EQ(system.playSound(stream, false, &ch), Result::Ok);
 
-    std::atomic<pid_t> mixer{0};
-    std::atomic<bool> rendered{false};
-    std::thread rendering([&] {
-        mixer = static_cast<pid_t>(syscall(SYS_gettid));
-        render(4096);
-        rendered = true;
-    });
-    while (!rendered && (mixer == 0 || !inRead(mixer))) std::this_thread::yield();
-    EXPECT_FALSE(rendered) << "the mixer never waited on the pipe";
-
-    std::promise<bool> whileReading;
-    std::thread caller([&] {
-        Result r = ch.setVolume(0.5f);
-        whileReading.set_value(r == Result::Ok && !rendered);
-    });
-    std::future<bool> answer = whileReading.get_future();
-    answer.wait_for(std::chrono::seconds(30));  // only a mixer that holds the lock while reading waits this out
-    release.set_value();
-    caller.join();
+    heldRead.arm(wav);  // after the load's and the play's own reads: the next one is the mixer's
+    std::thread rendering([&] { render(4096); });
+    // Every wait below is bounded, and the read is let go before anything is joined.
+    bool entered = heldRead.waitEntered();
+    EXPECT_TRUE(entered) << "the mixer never read the file";
+    std::future<Result> call = std::async(std::launch::async, [&] { return ch.setVolume(0.5f); });
+    EXPECT_TRUE(call.wait_for(std::chrono::seconds(10)) == std::future_status::ready)
+        << "a channel call waited for the mixer's read";
+    heldRead.release();
     rendering.join();
-    stalled.join();
-    EXPECT_TRUE(answer.get());
+    EXPECT_EQ(call.get(), Result::Ok);
     EXPECT_FLOAT_EQ(render(1)[0], 0.125f);  // the play went on, at the new volume
-    unlink(fifo.c_str());
 }
 
 TEST_F(MixerTest, FilesThatCannotBeReadFailToLoad) {
