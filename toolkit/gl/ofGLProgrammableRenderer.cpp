@@ -4,6 +4,7 @@
 #include "ofGL.h"
 
 #include <GL/glu.h>
+#include <malloc.h>
 
 #include <algorithm>
 #include <cmath>
@@ -201,6 +202,9 @@ ofGLProgrammableRenderer::ofGLProgrammableRenderer()
 ofGLProgrammableRenderer::~ofGLProgrammableRenderer() { gluDeleteTess(static_cast<GLUtesselator*>(tessellator)); }
 
 void ofGLProgrammableRenderer::setup() {
+    // The GL driver allocates and frees its vertex buffers with every draw. Were the freed top of the heap
+    // handed back to the system each time, every frame would fault all those pages in again.
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
     const char* const defines[] = {"", "#define CIRCLES\n", "#define GLYPHS\n", "#define CIRCLES\n#define GLYPHS\n"};
     for (size_t kind = 0; kind < programs.size(); ++kind) programs[kind] = link(defines[kind]);
 
