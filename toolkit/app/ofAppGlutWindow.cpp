@@ -12,26 +12,34 @@
 namespace {
 // Special keys are reported above the character range, so they never match a character code.
 constexpr int OF_KEY_MODIFIER = 0x0100;
-int heldButton = 0;
 
-// The X window under the GLUT window. Another client may destroy it (freeglut only follows the
-// window manager's close); what fails on it afterwards is how that shows.
-Display* xDisplay = nullptr;
-Window xWindow = 0;
-bool windowGone = false;
-XErrorHandler previousErrorHandler = nullptr;
+// The window's state. freeglut calls back on the main thread only, and so does Xlib's error handler
+// (inside the X calls made there), so nothing is locked.
+struct WindowState {
+    int heldButton = 0;
+    // The X window under the GLUT window. Another client may destroy it (freeglut only follows the
+    // window manager's close); what fails on it afterwards is how that shows.
+    Display* xDisplay = nullptr;
+    Window xWindow = 0;
+    bool windowGone = false;
+    XErrorHandler previousErrorHandler = nullptr;
+    // freeglut draws only a window that is mapped and not fully covered.
+    bool drawn = true;
+    // freeglut destroys the window once more at exit and calls close again; a second exit there would
+    // replace the status that the process is ending with.
+    bool exiting = false;
+};
+WindowState window;
 
 int onXError(Display* display, XErrorEvent* error) {
     bool missing = error->error_code == BadWindow || error->error_code == BadDrawable;
-    if (missing && error->resourceid == xWindow) windowGone = true;
+    if (missing && error->resourceid == window.xWindow) window.windowGone = true;
     // Once the window is gone, what still refers to it (GL, freeglut's own clean-up) fails too.
-    if (windowGone) return 0;
-    return previousErrorHandler ? previousErrorHandler(display, error) : 0;
+    if (window.windowGone) return 0;
+    return window.previousErrorHandler ? window.previousErrorHandler(display, error) : 0;
 }
 
-// freeglut draws only a window that is mapped and not fully covered.
-bool drawn = true;
-void windowStatus(int state) { drawn = state == GLUT_FULLY_RETAINED || state == GLUT_PARTIALLY_RETAINED; }
+void windowStatus(int state) { window.drawn = state == GLUT_FULLY_RETAINED || state == GLUT_PARTIALLY_RETAINED; }
 
 void display() {
     ofNotifyDraw();
@@ -42,28 +50,26 @@ void keyboardUp(unsigned char key, int, int) { ofNotifyKeyReleased(key); }
 void special(int key, int, int) { ofNotifyKeyPressed(key | OF_KEY_MODIFIER); }
 void specialUp(int key, int, int) { ofNotifyKeyReleased(key | OF_KEY_MODIFIER); }
 void mouse(int button, int state, int x, int y) {
-    heldButton = button;
+    window.heldButton = button;
     if (state == GLUT_DOWN) {
         ofNotifyMousePressed(x, y, button);
     } else {
         ofNotifyMouseReleased(x, y, button);
     }
 }
-void motion(int x, int y) { ofNotifyMouseDragged(x, y, heldButton); }
+void motion(int x, int y) { ofNotifyMouseDragged(x, y, window.heldButton); }
 void passiveMotion(int x, int y) { ofNotifyMouseMoved(x, y); }
 void entry(int state) { ofNotifyWindowEntered(state); }
 void reshape(int w, int h) { ofNotifyWindowResized(w, h); }
-// freeglut destroys the window once more at exit and calls this again; a second exit there would
-// replace the status that the process is ending with.
-bool exiting = false;
 void close() {
-    if (!exiting) ofExit(0);
+    if (!window.exiting) ofExit(0);
 }
 void idle() {
     // Nothing fails on a window that is not drawn: ask the server whether it is still there.
     XWindowAttributes attributes;
-    if (!drawn && !windowGone && !XGetWindowAttributes(xDisplay, xWindow, &attributes)) windowGone = true;
-    if (windowGone) close();  // as closing does; here, not in the error handler inside an X call
+    if (!window.drawn && !window.windowGone && !XGetWindowAttributes(window.xDisplay, window.xWindow, &attributes))
+        window.windowGone = true;
+    if (window.windowGone) close();  // as closing does; here, not in the error handler inside an X call
     ofNotifyUpdate();
     glutPostRedisplay();
 }
@@ -80,9 +86,9 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
 
     glutInitWindowSize(w, h);
     glutCreateWindow("");
-    xDisplay = glXGetCurrentDisplay();
-    xWindow = glXGetCurrentDrawable();
-    previousErrorHandler = XSetErrorHandler(onXError);
+    window.xDisplay = glXGetCurrentDisplay();
+    window.xWindow = glXGetCurrentDrawable();
+    window.previousErrorHandler = XSetErrorHandler(onXError);
     // A held key reports one press and one release, not the window system's repeats.
     glutIgnoreKeyRepeat(1);
     if (mode != OF_WINDOW) glutFullScreen();
@@ -106,7 +112,7 @@ void ofAppGlutWindow::runAppViaInfiniteLoop(ofBaseApp*) {
     glutReshapeFunc(reshape);
     glutCloseFunc(close);
     glutWindowStatusFunc(windowStatus);
-    std::atexit([] { exiting = true; });  // runs before freeglut's own handler, registered by glutInit
+    std::atexit([] { window.exiting = true; });  // runs before freeglut's own handler, registered by glutInit
 
     ofNotifySetup();
     ofNotifyUpdate();

@@ -95,13 +95,18 @@ void addListeners(ofBaseApp* app) {
     e.fileDragEvent.add(app, 0, [app](ofDragInfo& a) { app->dragged(a); });
 }
 
+// The main thread ends the process with this status at its next frame. Safe in a signal handler.
+void requestExit(int status) {
+    state.requestedStatus = status;
+    state.exitRequested = true;
+}
+
 // SIGINT, SIGTERM and SIGHUP: the main thread ends through the exit path at its next frame, and a
 // call stuck on it is interrupted so that it gets there. Asked again, or while the exit path runs
 // (waiting for script threads, say), the process ends at once.
 void onEndSignal(int signo) {
     if (state.exitPathRunning || state.endSignalled.exchange(true)) _exit(128 + signo);
-    state.requestedStatus = 128 + signo;
-    state.exitRequested = true;
+    requestExit(128 + signo);
     if (void (*interrupt)() = state.signalInterrupt) interrupt();
 }
 
@@ -186,8 +191,7 @@ void ofRegisterAppService(ofAppService& service) {
 void ofExit(int status) {
     if (ofIsMainThread()) std::exit(status);
     // The exit path tears down what the main thread is using: it has to run there.
-    state.requestedStatus = status;
-    state.exitRequested = true;
+    requestExit(status);
     for (;;) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 

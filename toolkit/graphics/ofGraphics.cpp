@@ -159,14 +159,8 @@ void ofBeginShape() {
     ofRequireDrawingThread("ofBeginShape");
     graphics().shapeVertices.clear();
 }
-void ofVertex(float x, float y) {
-    ofRequireDrawingThread("ofVertex");
-    graphics().shapeVertices.emplace_back(x, y);
-}
-void ofVertex(float x, float y, float z) {
-    ofRequireDrawingThread("ofVertex");
-    graphics().shapeVertices.emplace_back(x, y, z);
-}
+void ofVertex(float x, float y) { ofVertex(ofPoint(x, y)); }
+void ofVertex(float x, float y, float z) { ofVertex(ofPoint(x, y, z)); }
 void ofVertex(const ofPoint& point) {
     ofRequireDrawingThread("ofVertex");
     graphics().shapeVertices.push_back(point);
