@@ -142,9 +142,9 @@ class SoundTest(unittest.TestCase):
         recorder.wait_for(lambda segs: recorded(segs) >= exit_at + 2.0)
         segs, heard = self.heard(recorder)
         where = self.describe(segs)
-        self.assertEqual([round(t["freq"] / 10) * 10 for t in heard[:3]], [440, 660, 880], where)
         self.assertEqual(len(heard), 4, where)
-        self.assertTone(heard[3], 550, segs)
+        for tone, (freq, _) in zip(heard, TUNE):
+            self.assertTone(tone, freq, segs)
         # the recorder ran 2 s past the exit, which came 4 s before the tune's end
         self.assertIsNone(segs[-1]["freq"], "the last tone played on after exit:\n" + where)
         self.assertGreater(segs[-1]["duration"], 1.5, "the last tone played on after exit:\n" + where)

@@ -2,6 +2,7 @@
 
 #include <GL/freeglut.h>
 #include <GL/glx.h>
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 
 #include <cstdlib>
@@ -89,7 +90,10 @@ void ofAppGlutWindow::setupOpenGL(int w, int h, ofWindowMode mode) {
     window.xDisplay = glXGetCurrentDisplay();
     window.xWindow = glXGetCurrentDrawable();
     window.previousErrorHandler = XSetErrorHandler(onXError);
-    // A held key reports one press and one release, not the window system's repeats.
+    // A held key reports one release, not the window system's repeats. freeglut tells a repeat's
+    // release from a real one by asking the server whether the key is still down, which fails when
+    // the events are read late; with detectable repeat the server sends no release until the real one.
+    XkbSetDetectableAutoRepeat(window.xDisplay, True, nullptr);
     glutIgnoreKeyRepeat(1);
     if (mode != OF_WINDOW) glutFullScreen();
     ofSetupGraphicsContext(this);
